@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reads and crash-safe replacement for small files (POSIX).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ss::atomic_file {
+
+enum class ReadResult { Ok, Missing, Failed };
+
+// Reads the whole file into `out`. `Missing` when nothing is at the path;
+// `Failed` fills `error` with what went wrong.
+ReadResult ReadAll(const std::filesystem::path& file, std::string& out, std::string& error);
+
+// Makes `file` hold exactly `bytes`: a temporary in the same folder is written
+// and synced, renamed over `file`, and then the folder is synced. A process
+// killed at any moment leaves `file` with either its old or its new content,
+// whole. Creates missing folders. On failure returns false with `error` naming
+// the step, and `file` is unchanged.
+bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// Deletes temporaries that a writer killed inside Replace left next to `file`.
+void RemoveStaleTemporaries(const std::filesystem::path& file);
+
+// Renames `file` to "<file>.damaged-<n>" with the lowest n not taken, so no
+// earlier copy is ever overwritten.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& moved_to,
+               std::string& error);
+
+}  // namespace ss::atomic_file

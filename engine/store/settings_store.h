@@ -1,0 +1,50 @@
+#pragma once
+// The game's persistent key -> int32 settings: progress and flags that outlive
+// a scene and a launch. Every key never written reads as the fallback (0).
+//
+// Each change is on disk when SetInt/DeleteAll returns, through an atomic
+// replace of one small file, so a kill at any moment keeps the old or the new
+// values whole. A damaged file is set aside as "<file>.damaged-<n>" and the
+// store starts from defaults; a failing disk is logged and the store keeps
+// its values in memory. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/store/settings_format.h"
+
+namespace ss {
+
+class SettingsStore {
+  public:
+    // Loads `file` if it exists. An empty path keeps the values in memory only.
+    explicit SettingsStore(std::filesystem::path file);
+
+    // $STEELSTRIDE_STORE if set, else $XDG_DATA_HOME/steelstride/settings.txt,
+    // else ~/.local/share/steelstride/settings.txt; empty (memory only, with an
+    // error line) if no home folder can be found.
+    static std::filesystem::path DefaultPath();
+
+    int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    bool HasKey(std::string_view key) const;
+    void DeleteAll();
+
+    const std::string& Path() const { return path_; }
+
+  private:
+    void Load();
+    void Save();
+
+    std::string path_;
+    settings_format::Values values_;
+    std::string buffer_;
+    // The file on disk is behind memory after a failed save; the next change
+    // writes everything again.
+    bool unsaved_ = false;
+    // A damaged file that could not be set aside is never written over.
+    bool saving_disabled_ = false;
+};
+
+}  // namespace ss
