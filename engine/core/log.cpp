@@ -27,7 +27,9 @@ Capture::~Capture() {
     Current() = previous_;
 }
 
-bool Capture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Capture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t Capture::Count(std::string_view fragment) const {
     size_t n = 0;
@@ -47,7 +49,11 @@ void Write(Level level, std::string_view text) {
     std::fflush(stream);
 }
 
-void Info(std::string_view text) { Write(Level::Info, text); }
-void Error(std::string_view text) { Write(Level::Error, text); }
+void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 }  // namespace ss::log

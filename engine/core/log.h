@@ -24,7 +24,7 @@ using Sink = std::function<void(Level, std::string_view)>;
 // Records every line logged while it lives; echoing to the streams stays on
 // unless `quiet` is set. Captures nest: the newest one receives the lines.
 class Capture {
-public:
+  public:
     explicit Capture(bool quiet = true);
     ~Capture();
     Capture(const Capture&) = delete;
@@ -35,7 +35,7 @@ public:
     size_t Count(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend void Write(Level, std::string_view);
     std::vector<Line> lines_;
     bool quiet_;

@@ -1,0 +1,122 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a behaviour. A routine body is an
+// ordinary member function returning `Routine` that `co_await`s waits:
+//
+//     Routine Conversion(float t) {
+//         co_await WaitForSeconds(t);   // game time: halts while time scale is 0
+//         ...
+//         co_await NextFrame();
+//         co_await OtherRoutine();      // runs it and waits for its end
+//     }
+//
+// Routines are resumed by the RoutineScheduler between frames; they never
+// outlive their owner.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+#include "engine/core/object.h"
+
+namespace ss {
+
+class RoutineScheduler;
+
+struct RoutineId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return index != 0; }
+    friend bool operator==(RoutineId, RoutineId) = default;
+};
+
+class Routine {
+  public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        RoutineId id;
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    // A routine never started is simply dropped.
+    ~Routine() { Reset(); }
+
+    Handle Release() { return std::exchange(handle_, {}); }
+    bool valid() const { return static_cast<bool>(handle_); }
+
+    // Awaiting a routine runs it as a child of the awaiting one.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(Handle parent);
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
+
+  private:
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// Waits `seconds` of game time (scaled). Zero or less still waits one frame.
+struct WaitForSeconds {
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits until the next frame's routine step.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Checked once per frame whatever the time scale, e.g. a background load.
+template <class Predicate>
+struct WaitUntil {
+    Predicate done;
+    explicit WaitUntil(Predicate p) : done(std::move(p)) {}
+    bool await_ready() { return done(); }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+    static bool Check(void* self) { return static_cast<WaitUntil*>(self)->done(); }
+};
+
+void SchedulePolled(Routine::Handle h, bool (*check)(void*), void* self);
+
+template <class Predicate>
+void WaitUntil<Predicate>::await_suspend(Routine::Handle h) {
+    SchedulePolled(h, &WaitUntil::Check, this);
+}
+
+}  // namespace ss
