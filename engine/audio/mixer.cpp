@@ -1,0 +1,344 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+
+namespace ss {
+namespace {
+
+// Sums of loud sounds are bent smoothly towards full scale above the knee
+// instead of being cut flat, which would crackle. Continuous in value and
+// slope at the knee, and never passes 1.
+float SoftLimit(float x) {
+    constexpr float kKnee = 0.8f;
+    if (!(std::abs(x) > kKnee)) return x == x ? x : 0.0f;  // NaN never reaches the device
+    const float over = (std::abs(x) - kKnee) / (1.0f - kKnee);
+    return std::copysign(kKnee + (1.0f - kKnee) * std::tanh(over), x);
+}
+
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+
+// Per-sample easing of a voice's gain: about 3 ms to settle at 44.1 kHz.
+constexpr float kGainEase = 1.0f / 128.0f;
+
+}  // namespace
+
+Mixer::Mixer() {
+    sources_.reserve(256);
+    freeSources_.reserve(256);
+}
+
+Mixer::~Mixer() {
+    CloseDevice();
+}
+
+bool Mixer::OpenDevice() {
+    if (device_) return true;
+    std::string error;
+    // Not under the lock: the device's thread starts mixing (and locking) at once.
+    std::unique_ptr<AudioDevice> device = AudioDevice::Open(*this, error);
+    if (!device) {
+        log::Info("Sound: no audio device (" + error + "); sounds run silently");
+        return false;
+    }
+    device_ = std::move(device);
+    return true;
+}
+
+void Mixer::CloseDevice() {
+    device_.reset();
+}
+
+Mixer::Source* Mixer::Find(SoundSourceId id) {
+    if (!id || id.index >= sources_.size()) return nullptr;
+    Source& s = sources_[id.index];
+    return s.alive && s.generation == id.generation ? &s : nullptr;
+}
+
+const Mixer::Source* Mixer::Find(SoundSourceId id) const {
+    return const_cast<Mixer*>(this)->Find(id);
+}
+
+SoundSourceId Mixer::CreateSource() {
+    std::lock_guard lock(mutex_);
+    uint32_t index;
+    if (!freeSources_.empty()) {
+        index = freeSources_.back();
+        freeSources_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(sources_.size());
+        sources_.emplace_back();
+    }
+    Source& s = sources_[index];
+    s.alive = true;
+    s.settings = {};
+    return {index, s.generation};
+}
+
+void Mixer::DestroySource(SoundSourceId id) {
+    ClipPtr released;
+    {
+        std::lock_guard lock(mutex_);
+        Source* s = Find(id);
+        if (!s) return;
+        for (Voice& v : voices_) {
+            if (v.active && v.source == id.index) v.active = false;
+        }
+        released = std::move(s->clip);
+        s->alive = false;
+        // Skip 0 on wrap-around: it means "no source".
+        if (++s->generation == 0) s->generation = 1;
+        freeSources_.push_back(id.index);
+    }
+}
+
+bool Mixer::Exists(SoundSourceId id) const {
+    std::lock_guard lock(mutex_);
+    return Find(id) != nullptr;
+}
+
+void Mixer::SetClip(SoundSourceId id, ClipPtr clip) {
+    ClipPtr released;
+    std::lock_guard lock(mutex_);
+    Source* s = Find(id);
+    if (!s || s->clip == clip) return;
+    if (int v = MainVoice(id.index); v >= 0) voices_[v].active = false;
+    released = std::exchange(s->clip, std::move(clip));
+}
+
+ClipPtr Mixer::Clip(SoundSourceId id) const {
+    std::lock_guard lock(mutex_);
+    const Source* s = Find(id);
+    return s ? s->clip : nullptr;
+}
+
+void Mixer::SetVolume(SoundSourceId id, float volume) {
+    std::lock_guard lock(mutex_);
+    Source* s = Find(id);
+    if (s && Finite(volume)) s->settings.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::SetPitch(SoundSourceId id, float pitch) {
+    std::lock_guard lock(mutex_);
+    Source* s = Find(id);
+    if (s && Finite(pitch)) s->settings.pitch = std::clamp(pitch, 0.0f, kMaxPitch);
+}
+
+void Mixer::SetLoop(SoundSourceId id, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Source* s = Find(id)) s->settings.loop = loop;
+}
+
+void Mixer::SetMute(SoundSourceId id, bool mute) {
+    std::lock_guard lock(mutex_);
+    if (Source* s = Find(id)) s->settings.mute = mute;
+}
+
+SoundSourceSettings Mixer::Settings(SoundSourceId id) const {
+    std::lock_guard lock(mutex_);
+    const Source* s = Find(id);
+    return s ? s->settings : SoundSourceSettings{};
+}
+
+int Mixer::MainVoice(uint32_t source) const {
+    for (int i = 0; i < kMaxVoices; ++i) {
+        const Voice& v = voices_[i];
+        if (v.active && v.main && v.source == source) return i;
+    }
+    return -1;
+}
+
+// A free voice, or else the oldest sound that does not loop (the one a player
+// is least likely to miss), or else the oldest of all.
+int Mixer::TakeVoice() {
+    int oldest = -1, oldestOnce = -1;
+    for (int i = 0; i < kMaxVoices; ++i) {
+        const Voice& v = voices_[i];
+        if (!v.active) return i;
+        if (oldest < 0 || v.serial < voices_[oldest].serial) oldest = i;
+        if (!Loops(v) && (oldestOnce < 0 || v.serial < voices_[oldestOnce].serial)) oldestOnce = i;
+    }
+    return oldestOnce >= 0 ? oldestOnce : oldest;
+}
+
+void Mixer::StartVoice(int index, uint32_t source, ClipPtr clip, bool main, float volumeScale) {
+    Voice& v = voices_[index];
+    v.active = true;
+    v.main = main;
+    v.source = source;
+    v.samples = clip->samples.data();
+    v.length = clip->samples.size();
+    v.position = 0;
+    v.volumeScale = volumeScale;
+    v.serial = nextSerial_++;
+    v.gain = TargetGain(v);
+    v.keep = std::move(clip);
+}
+
+bool Mixer::Play(SoundSourceId id) {
+    ClipPtr released;
+    std::lock_guard lock(mutex_);
+    Source* s = Find(id);
+    if (!s || !s->clip || s->clip->samples.empty()) return false;
+    int v = MainVoice(id.index);
+    if (v < 0) v = TakeVoice();
+    released = std::move(voices_[v].keep);
+    StartVoice(v, id.index, s->clip, true, 1.0f);
+    return true;
+}
+
+bool Mixer::PlayOneShot(SoundSourceId id, ClipPtr clip, float volumeScale) {
+    ClipPtr released;
+    std::lock_guard lock(mutex_);
+    Source* s = Find(id);
+    if (!s || !clip || clip->samples.empty()) return false;
+    const float scale = Finite(volumeScale) ? std::clamp(volumeScale, 0.0f, 1.0f) : 1.0f;
+    int v = TakeVoice();
+    released = std::move(voices_[v].keep);
+    StartVoice(v, id.index, std::move(clip), false, scale);
+    return true;
+}
+
+void Mixer::Stop(SoundSourceId id) {
+    std::lock_guard lock(mutex_);
+    if (!Find(id)) return;
+    for (Voice& v : voices_) {
+        if (v.active && v.source == id.index) v.active = false;
+    }
+}
+
+bool Mixer::IsPlaying(SoundSourceId id) const {
+    std::lock_guard lock(mutex_);
+    if (!Find(id)) return false;
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.active && v.source == id.index; });
+}
+
+double Mixer::Time(SoundSourceId id) const {
+    std::lock_guard lock(mutex_);
+    if (!Find(id)) return 0.0;
+    int v = MainVoice(id.index);
+    return v < 0 ? 0.0 : voices_[v].position / kSampleRate;
+}
+
+float Mixer::TargetGain(const Voice& v) const {
+    const SoundSourceSettings& s = sources_[v.source].settings;
+    return s.mute ? 0.0f : s.volume * v.volumeScale * master_;
+}
+
+bool Mixer::Loops(const Voice& v) const {
+    return v.main && sources_[v.source].settings.loop;
+}
+
+void Mixer::Advance(double seconds) {
+    // Clips of finished sounds are let go here, outside the lock and on the
+    // main thread; the array lives on the stack, so this allocates nothing.
+    std::array<ClipPtr, kMaxVoices> released;
+    std::lock_guard lock(mutex_);
+    if (!device_ && seconds > 0 && std::isfinite(seconds)) {
+        pendingFrames_ += seconds * kSampleRate;
+        // The small allowance absorbs rounding in frame times such as 1/60 s,
+        // so that 60 frames of it make exactly one second of frames.
+        const double frames = std::floor(pendingFrames_ + 1e-6);
+        pendingFrames_ = std::max(0.0, pendingFrames_ - frames);
+        for (Voice& v : voices_) {
+            if (!v.active) continue;
+            v.gain = TargetGain(v);
+            v.position += frames * sources_[v.source].settings.pitch;
+            if (v.position < static_cast<double>(v.length)) continue;
+            if (Loops(v)) {
+                v.position = std::fmod(v.position, static_cast<double>(v.length));
+            } else {
+                v.active = false;
+            }
+        }
+    }
+    for (int i = 0; i < kMaxVoices; ++i) {
+        if (!voices_[i].active && voices_[i].keep) released[i] = std::move(voices_[i].keep);
+    }
+}
+
+void Mixer::MixChunk(float* mono, int frames) {
+    std::fill(mono, mono + frames, 0.0f);
+    for (Voice& v : voices_) {
+        if (!v.active) continue;
+        const double step = sources_[v.source].settings.pitch;
+        const bool loops = Loops(v);
+        const float target = TargetGain(v);
+        const double length = static_cast<double>(v.length);
+        for (int i = 0; i < frames; ++i) {
+            // Linear interpolation between neighbouring samples resamples for
+            // any pitch; past the last sample comes silence, or the start again.
+            const size_t k = static_cast<size_t>(v.position);
+            const float frac = static_cast<float>(v.position - static_cast<double>(k));
+            const float a = v.samples[k];
+            const float b = k + 1 < v.length ? v.samples[k + 1] : (loops ? v.samples[0] : 0.0f);
+            v.gain += (target - v.gain) * kGainEase;
+            mono[i] += (a + (b - a) * frac) * v.gain;
+            v.position += step;
+            if (v.position >= length) {
+                if (!loops) {
+                    v.active = false;
+                    break;
+                }
+                v.position = std::fmod(v.position, length);
+            }
+        }
+    }
+}
+
+void Mixer::Mix(std::span<float> out, int channels) {
+    if (channels < 1) return;
+    std::lock_guard lock(mutex_);
+    const size_t frames = out.size() / static_cast<size_t>(channels);
+    for (size_t done = 0; done < frames;) {
+        const int n = static_cast<int>(std::min<size_t>(kChunk, frames - done));
+        MixChunk(scratch_.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const float s = SoftLimit(scratch_[i]);
+            for (int c = 0; c < channels; ++c) out[(done + i) * channels + c] = s;
+        }
+        done += n;
+    }
+    std::fill(out.begin() + frames * channels, out.end(), 0.0f);
+}
+
+void Mixer::Mix(std::span<int16_t> out, int channels) {
+    if (channels < 1) return;
+    std::array<float, kChunk> block;
+    const size_t frames = out.size() / static_cast<size_t>(channels);
+    for (size_t done = 0; done < frames;) {
+        const size_t n = std::min<size_t>(kChunk, frames - done);
+        Mix(std::span<float>(block.data(), n), 1);
+        for (size_t i = 0; i < n; ++i) {
+            const auto s = static_cast<int16_t>(std::lrint(block[i] * 32767.0f));
+            for (int c = 0; c < channels; ++c) out[(done + i) * channels + c] = s;
+        }
+        done += n;
+    }
+    std::fill(out.begin() + frames * channels, out.end(), int16_t{0});
+}
+
+void Mixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    if (Finite(volume)) master_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Mixer::MasterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
+int Mixer::ActiveVoices() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+}
+
+}  // namespace ss

@@ -1,0 +1,145 @@
+#pragma once
+// Plays clips on sound sources and mixes them into one output. A source is
+// what a script plays through (volume, pitch, loop, mute and its own clip);
+// each sound it plays takes a voice from a fixed pool. With an SDL device
+// open, the device's callback mixes and advances the voices; without one the
+// mixer is silent and `Advance` moves the same play state on with the game's
+// frames, so headless runs and tests see sounds start and end as a player
+// would hear them.
+//
+// Every public call takes the mixer's lock: the callback runs on SDL's audio
+// thread while scripts change sources on the main thread.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "engine/audio/audio_clip_data.h"
+
+namespace ss {
+
+class AudioDevice;
+
+using ClipPtr = std::shared_ptr<const AudioClipData>;
+
+// Handle of a source; reads as gone once the source is destroyed.
+struct SoundSourceId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0: no source
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(const SoundSourceId&, const SoundSourceId&) = default;
+};
+
+struct SoundSourceSettings {
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // playback speed, 0..kMaxPitch; 2 plays an octave up in half the time
+    bool loop = false;    // applies to Play, never to PlayOneShot
+    bool mute = false;    // silences without stopping: the sound plays on unheard
+};
+
+class Mixer {
+  public:
+    static constexpr int kSampleRate = AudioClipData::kSampleRate;
+    static constexpr int kMaxVoices = 64;
+    static constexpr float kMaxPitch = 3.0f;
+    enum class Backend { Silent, Device };
+
+    Mixer();
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Opens the default output through SDL. Without one the mixer stays silent
+    // and the log says why; play state keeps working either way.
+    bool OpenDevice();
+    void CloseDevice();
+    Backend backend() const { return device_ ? Backend::Device : Backend::Silent; }
+
+    SoundSourceId CreateSource();
+    // Stops its sounds; the id and any copy of it then read as gone.
+    void DestroySource(SoundSourceId id);
+    bool Exists(SoundSourceId id) const;
+
+    // Calls on a gone source do nothing and read defaults. Values that are not
+    // finite are ignored; others are clamped to their range.
+    void SetClip(SoundSourceId id, ClipPtr clip);  // a different clip stops Play's sound
+    ClipPtr Clip(SoundSourceId id) const;
+    void SetVolume(SoundSourceId id, float volume);
+    void SetPitch(SoundSourceId id, float pitch);  // also bends sounds already playing
+    void SetLoop(SoundSourceId id, bool loop);
+    void SetMute(SoundSourceId id, bool mute);
+    SoundSourceSettings Settings(SoundSourceId id) const;
+
+    // Plays the source's clip from its start, restarting it if it plays.
+    // False when the source is gone or has no clip.
+    bool Play(SoundSourceId id);
+    // Plays `clip` once on top of whatever the source plays, with the source's
+    // volume (times `volumeScale`), pitch and mute.
+    bool PlayOneShot(SoundSourceId id, ClipPtr clip, float volumeScale = 1.0f);
+    // Ends every sound of the source, its one-shots included.
+    void Stop(SoundSourceId id);
+    // True while any sound of the source plays, muted or not.
+    bool IsPlaying(SoundSourceId id) const;
+    // Seconds into the clip of Play's sound (0 when it does not play).
+    double Time(SoundSourceId id) const;
+
+    // Silent back end: moves every voice on by `seconds` of real (unscaled)
+    // time, as the device would have. With a device open this only releases
+    // the clips of finished sounds. Call once per frame on the main thread.
+    void Advance(double seconds);
+
+    // Mixes the next frames into interleaved `out` (every channel gets the same
+    // signal) and moves the voices on. The output never leaves -1..1.
+    void Mix(std::span<float> out, int channels);
+    void Mix(std::span<int16_t> out, int channels);
+
+    void SetMasterVolume(float volume);
+    float MasterVolume() const;
+    int ActiveVoices() const;
+
+  private:
+    struct Source {
+        uint32_t generation = 1;
+        bool alive = false;
+        ClipPtr clip;
+        SoundSourceSettings settings;
+    };
+    struct Voice {
+        bool active = false;
+        bool main = false;  // Play's sound rather than a one-shot
+        uint32_t source = 0;
+        const float* samples = nullptr;
+        size_t length = 0;
+        double position = 0;  // in clip samples
+        float volumeScale = 1.0f;
+        float gain = 0.0f;  // current, eased towards the target to avoid clicks
+        uint64_t serial = 0;
+        // Released only on the main thread: the audio thread never frees a clip.
+        ClipPtr keep;
+    };
+    static constexpr int kChunk = 512;
+
+    Source* Find(SoundSourceId id);
+    const Source* Find(SoundSourceId id) const;
+    int MainVoice(uint32_t source) const;
+    int TakeVoice();
+    void StartVoice(int v, uint32_t source, ClipPtr clip, bool main, float volumeScale);
+    float TargetGain(const Voice& v) const;
+    bool Loops(const Voice& v) const;
+    void MixChunk(float* mono, int frames);
+
+    mutable std::mutex mutex_;
+    std::vector<Source> sources_;
+    std::vector<uint32_t> freeSources_;
+    std::array<Voice, kMaxVoices> voices_{};
+    std::array<float, kChunk> scratch_{};
+    uint64_t nextSerial_ = 1;
+    double pendingFrames_ = 0;  // fraction of an output frame not yet advanced
+    float master_ = 1.0f;
+    // Last, so that it goes first: the callback must stop before the voices.
+    std::unique_ptr<AudioDevice> device_;
+};
+
+}  // namespace ss
