@@ -1,0 +1,29 @@
+#include "engine/render/frustum.h"
+
+namespace ss {
+
+Frustum::Frustum(const glm::mat4& m) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (glm::vec4& p : planes_) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+}
+
+bool Frustum::Intersects(const Aabb& box) const {
+    if (box.empty()) return false;
+    const glm::vec3 c = box.center();
+    const glm::vec3 e = box.extents();
+    for (const glm::vec4& p : planes_) {
+        const glm::vec3 n(p);
+        const float reach = glm::dot(glm::abs(n), e);
+        if (glm::dot(n, c) + p.w + reach < 0.0f) return false;
+    }
+    return true;
+}
+
+}  // namespace ss
