@@ -1,5 +1,7 @@
 #include "engine/core/register_engine_types.h"
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
 
 namespace ss {
@@ -52,6 +54,8 @@ void RegisterEngineTypes() {
         BehaviourFields::Reflect(b);
     }
     // Each engine area registers its components here, one call per area.
+    RegisterType<AudioSource, Behaviour>("AudioSource");
+    RegisterType<Animator, Behaviour>("Animator");
 }
 
 }  // namespace ss

@@ -271,30 +271,11 @@ class TypeBuilder {
 
     template <class R, class... A>
     TypeBuilder& Op(std::string name, R (T::*fn)(A...)) {
-        static_assert(sizeof...(A) <= 3, "operations take at most three arguments");
-        OperationInfo& op = info_.operations.emplace_back();
-        op.name = std::move(name);
-        op.className = info_.name;
-        op.params = {reflect::KindOf<reflect::Arg<A>>()...};
-        op.invoke = [fn](Object& o, std::span<const Value> args) -> Value {
-            return Invoke<R, A...>(static_cast<T&>(o), fn, args, std::index_sequence_for<A...>{});
-        };
-        if constexpr (sizeof...(A) == 0) {
-            using Fn = R (T::*)();
-            static_assert(sizeof(Fn) <= sizeof(op.fnStorage));
-            std::memcpy(op.fnStorage, &fn, sizeof(Fn));
-            op.invoke0 = [](Object& o, const void* storage) {
-                Fn f;
-                std::memcpy(&f, storage, sizeof(Fn));
-                if constexpr (std::is_same_v<R, Routine>) {
-                    auto& self = static_cast<T&>(o);
-                    self.StartCoroutine((self.*f)());
-                } else {
-                    (static_cast<T&>(o).*f)();
-                }
-            };
-        }
-        return *this;
+        return AddOperation<R, decltype(fn), A...>(std::move(name), fn);
+    }
+    template <class R, class... A>
+    TypeBuilder& Op(std::string name, R (T::*fn)(A...) const) {
+        return AddOperation<R, decltype(fn), A...>(std::move(name), fn);
     }
 
   private:
@@ -317,9 +298,36 @@ class TypeBuilder {
         info_.fields.push_back(std::move(f));
     }
 
-    template <class R, class... A, size_t... I>
-    static Value Invoke(T& self, R (T::*fn)(A...), std::span<const Value> args,
-                        std::index_sequence<I...>) {
+    template <class R, class Fn, class... A>
+    TypeBuilder& AddOperation(std::string name, Fn fn) {
+        static_assert(sizeof...(A) <= 3, "operations take at most three arguments");
+        OperationInfo& op = info_.operations.emplace_back();
+        op.name = std::move(name);
+        op.className = info_.name;
+        op.params = {reflect::KindOf<reflect::Arg<A>>()...};
+        op.invoke = [fn](Object& o, std::span<const Value> args) -> Value {
+            return Invoke<R, Fn, A...>(static_cast<T&>(o), fn, args,
+                                       std::index_sequence_for<A...>{});
+        };
+        if constexpr (sizeof...(A) == 0) {
+            static_assert(sizeof(Fn) <= sizeof(op.fnStorage));
+            std::memcpy(op.fnStorage, &fn, sizeof(Fn));
+            op.invoke0 = [](Object& o, const void* storage) {
+                Fn f;
+                std::memcpy(&f, storage, sizeof(Fn));
+                auto& self = static_cast<T&>(o);
+                if constexpr (std::is_same_v<R, Routine>) {
+                    self.StartCoroutine((self.*f)());
+                } else {
+                    (void)(self.*f)();
+                }
+            };
+        }
+        return *this;
+    }
+
+    template <class R, class Fn, class... A, size_t... I>
+    static Value Invoke(T& self, Fn fn, std::span<const Value> args, std::index_sequence<I...>) {
         std::tuple<reflect::Arg<A>...> converted;
         // Arguments were converted to the parameter kinds by the caller.
         ((void)reflect::FromValue(args[I], std::get<I>(converted)), ...);
