@@ -1,7 +1,6 @@
 #include "engine/core/register_engine_types.h"
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
 
 namespace ss {
@@ -54,7 +53,6 @@ void RegisterEngineTypes() {
         BehaviourFields::Reflect(b);
     }
     // Each engine area registers its components here, one call per area.
-    RegisterType<AudioSource, Behaviour>("AudioSource");
     RegisterType<Animator, Behaviour>("Animator");
 }
 

@@ -10,7 +10,6 @@ namespace ss {
 
 Engine::Engine() {
     RegisterEngineTypes();
-    audio_.SetContentRoot(STEELSTRIDE_SOURCE_DIR "/content");
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     persistent_->live_ = true;
     active_ = std::make_unique<Scene>(*this, "Untitled");
@@ -94,7 +93,6 @@ void Engine::Frame(double realDelta) {
         FlushDestroyed();
     }
     input_.EndFrame();
-    audio_.Advance(realDelta);
     // 7. Rendering is the window's, after this returns.
 }
 

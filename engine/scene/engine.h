@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -31,7 +30,6 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     Time& time() { return time_; }
-    AudioSystem& audio() { return audio_; }
     Random& random() { return random_; }
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
@@ -112,7 +110,6 @@ class Engine {
     void ForEachService(const std::function<void(SceneService&)>& f);
 
     Time time_;
-    AudioSystem audio_;
     Random random_{1};
     InputState input_;
     RoutineScheduler routines_;
