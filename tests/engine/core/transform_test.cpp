@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/engine.h"
+
+namespace ss {
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f) << "(" << a.x << "," << a.y << "," << a.z
+                                                  << ") vs (" << b.x << "," << b.y << "," << b.z
+                                                  << ")";
+}
+
+TEST(Transform, WorldPoseComposesThroughParents) {
+    Engine engine;
+    Scene& s = engine.activeScene();
+    GameObject& a = s.CreateObject("a");
+    GameObject& b = s.CreateObject("b", &a.transform());
+    a.transform().SetPosition({10, 0, 0});
+    a.transform().SetRotation(EulerDegrees({0, 90, 0}));
+    a.transform().SetLocalScale({2, 2, 2});
+    b.transform().SetLocalPosition({0, 0, 1});
+    // Turning 90 degrees about up takes forward (+Z) to right (+X).
+    ExpectNear(a.transform().forward(), {1, 0, 0});
+    ExpectNear(a.transform().right(), {0, 0, -1});
+    ExpectNear(b.transform().position(), {12, 0, 0});
+    ExpectNear(b.transform().forward(), {1, 0, 0});
+    ExpectNear(a.transform().InverseTransformPoint(b.transform().position()), {0, 0, 1});
+}
+
+TEST(Transform, ReparentingAndDetachingKeepTheWorldPose) {
+    Engine engine;
+    Scene& s = engine.activeScene();
+    GameObject& a = s.CreateObject("a");
+    GameObject& b = s.CreateObject("b");
+    a.transform().SetPosition({3, 4, 5});
+    a.transform().SetRotation(EulerDegrees({0, 45, 0}));
+    b.transform().SetPosition({1, 1, 1});
+    const glm::vec3 forward = b.transform().forward();
+    b.transform().SetParent(&a.transform());
+    ExpectNear(b.transform().position(), {1, 1, 1});
+    ExpectNear(b.transform().forward(), forward);
+    EXPECT_EQ(s.roots().size(), 1u);
+    b.transform().SetParent(nullptr);
+    ExpectNear(b.transform().position(), {1, 1, 1});
+    EXPECT_EQ(s.roots().size(), 2u);
+    // Without keeping the world pose the local pose stays.
+    b.transform().SetLocalPosition({0, 0, 2});
+    b.transform().SetParent(&a.transform(), false);
+    ExpectNear(b.transform().localPosition(), {0, 0, 2});
+}
+
+TEST(Transform, ChildrenByIndexNameAndPath) {
+    Engine engine;
+    Scene& s = engine.activeScene();
+    GameObject& root = s.CreateObject("Canvas");
+    GameObject& pause = s.CreateObject("Pause", &root.transform());
+    GameObject& btn = s.CreateObject("Resume", &pause.transform());
+    EXPECT_EQ(root.transform().GetChild(0), &pause.transform());
+    EXPECT_EQ(root.transform().GetChild(1), nullptr);
+    EXPECT_EQ(root.transform().GetChild(-1), nullptr);
+    EXPECT_EQ(root.transform().Find("Pause/Resume"), &btn.transform());
+    EXPECT_EQ(root.transform().Find("Resume"), nullptr) << "Find looks at direct children";
+    EXPECT_EQ(s.Find("/Canvas/Pause/Resume"), &btn);
+    EXPECT_EQ(btn.Path(), "/Canvas/Pause/Resume");
+    EXPECT_EQ(pause.transform().GetSiblingIndex(), 0);
+}
+
+TEST(Transform, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
+    Engine engine;
+    Scene& s = engine.activeScene();
+    GameObject& off = s.CreateObject("off");
+    off.SetActive(false);
+    GameObject& g = s.CreateObject("g");
+    EXPECT_TRUE(g.activeInHierarchy());
+    g.transform().SetParent(&off.transform());
+    EXPECT_FALSE(g.activeInHierarchy());
+    EXPECT_TRUE(g.activeSelf());
+    g.transform().SetParent(nullptr);
+    EXPECT_TRUE(g.activeInHierarchy());
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+    for (glm::vec3 e : {glm::vec3(0, 0, 0), glm::vec3(10, 20, 30), glm::vec3(0, 270, 0),
+                        glm::vec3(45, 0, 350)}) {
+        const glm::quat q = EulerDegrees(e);
+        const glm::quat back = EulerDegrees(ToEulerDegrees(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+}  // namespace
+}  // namespace ss
