@@ -1,5 +1,8 @@
 #include "engine/audio/audio_source.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/type_builder.h"
 #include "engine/scene/engine.h"
@@ -14,11 +17,14 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .Property("mute", &AudioSource::mute, &AudioSource::SetMute)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
         .Property("isPlaying", &AudioSource::isPlaying)
+        .Property("time", &AudioSource::playbackTime)
         .Property("lastPlayed", &AudioSource::lastPlayed)
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop)
         .Op("PlayOneShot",
-            static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::PlayOneShot));
+            static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::PlayOneShot))
+        .Op("PlayOneShot", static_cast<void (AudioSource::*)(const std::string&, float)>(
+                               &AudioSource::PlayOneShot));
 }
 
 AudioSource::AudioSource(const AudioSource& o)
@@ -31,17 +37,47 @@ AudioSource::AudioSource(const AudioSource& o)
       playOnAwake_(o.playOnAwake_) {}
 
 AudioSource::~AudioSource() {
-    if (source_ && attached()) mixer().DestroySource(source_);
+    Release();
 }
 
-Mixer& AudioSource::mixer() const {
-    return engine().audio().mixer();
+void AudioSource::Release() {
+    if (auto mixer = mixer_.lock()) mixer->DestroySource(source_);
+    mixer_.reset();
+    source_ = {};
+}
+
+Mixer* AudioSource::Existing() const {
+    if (!source_) return nullptr;
+    // The mixer lives until the engine's last scene has gone; the lock only
+    // guards a source torn down later than that.
+    return mixer_.lock().get();
+}
+
+Mixer* AudioSource::Source() {
+    if (Mixer* m = Existing()) return m;
+    if (!attached() || gameObject().isTemplate() || !scene().live()) return nullptr;
+    AudioSystem& audio = AudioSystem::Of(engine());
+    mixer_ = audio.sharedMixer();
+    Mixer& m = audio.mixer();
+    source_ = m.CreateSource();
+    m.SetVolume(source_, volume_);
+    m.SetPitch(source_, pitch_);
+    m.SetLoop(source_, loop_);
+    m.SetMute(source_, mute_);
+    m.SetClip(source_, audio.Clip(clip_));
+    return &m;
+}
+
+bool AudioSource::CanPlay() const {
+    return attached() && enabled() && gameObject().activeInHierarchy() &&
+           !gameObject().destroying();
 }
 
 void AudioSource::Awake() {
-    source_ = mixer().CreateSource();
-    Apply();
-    if (!clip_.empty()) mixer().SetClip(source_, engine().audio().Clip(clip_));
+    Source();
+}
+
+void AudioSource::OnEnable() {
     if (playOnAwake_) Play();
 }
 
@@ -50,22 +86,15 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() {
-    if (source_) mixer().DestroySource(source_);
-    source_ = {};
-}
-
-void AudioSource::Apply() {
-    if (!source_) return;
-    mixer().SetVolume(source_, volume_);
-    mixer().SetPitch(source_, pitch_);
-    mixer().SetLoop(source_, loop_);
-    mixer().SetMute(source_, mute_);
+    Release();
 }
 
 void AudioSource::Play() {
-    if (!source_) return;
+    if (!CanPlay()) return;
+    Mixer* m = Source();
+    if (!m) return;
     lastPlayed_ = clip_;
-    mixer().Play(source_);
+    m->Play(source_);
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName) {
@@ -73,39 +102,52 @@ void AudioSource::PlayOneShot(const std::string& clipName) {
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
-    if (!source_) return;
+    if (!CanPlay()) return;
+    Mixer* m = Source();
+    if (!m) return;
     lastPlayed_ = clipName;
-    mixer().PlayOneShot(source_, engine().audio().Clip(clipName), volumeScale);
+    m->PlayOneShot(source_, AudioSystem::Of(engine()).Clip(clipName), volumeScale);
 }
 
 void AudioSource::Stop() {
-    if (source_) mixer().Stop(source_);
+    if (Mixer* m = Existing()) m->Stop(source_);
 }
 
 bool AudioSource::isPlaying() const {
-    return source_ && mixer().IsPlaying(source_);
+    Mixer* m = Existing();
+    return m && m->IsPlaying(source_);
+}
+
+float AudioSource::playbackTime() const {
+    Mixer* m = Existing();
+    return m ? static_cast<float>(m->Time(source_)) : 0.0f;
 }
 
 void AudioSource::SetClip(const std::string& name) {
     clip_ = name;
-    if (source_) mixer().SetClip(source_, engine().audio().Clip(name));
+    if (Mixer* m = Existing()) m->SetClip(source_, AudioSystem::Of(engine()).Clip(name));
 }
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;
-    Apply();
+    if (Mixer* mixer = Existing()) mixer->SetMute(source_, m);
 }
+
 void AudioSource::SetVolume(float v) {
-    volume_ = v;
-    Apply();
+    if (!std::isfinite(v)) return;
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (Mixer* m = Existing()) m->SetVolume(source_, volume_);
 }
+
 void AudioSource::SetPitch(float p) {
-    pitch_ = p;
-    Apply();
+    if (!std::isfinite(p)) return;
+    pitch_ = std::clamp(p, 0.0f, Mixer::kMaxPitch);
+    if (Mixer* m = Existing()) m->SetPitch(source_, pitch_);
 }
+
 void AudioSource::SetLoop(bool l) {
     loop_ = l;
-    Apply();
+    if (Mixer* m = Existing()) m->SetLoop(source_, l);
 }
 
 }  // namespace ss

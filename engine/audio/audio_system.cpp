@@ -1,32 +1,69 @@
 #include "engine/audio/audio_system.h"
 
-#include <exception>
-
+#include "engine/audio/audio_error.h"
 #include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace ss {
+namespace {
+
+// Content names a sound, never a place: a name may not leave the sounds folder.
+bool InsideSoundsFolder(std::string_view name) {
+    const std::filesystem::path p(name);
+    if (name.empty() || !p.is_relative() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Scene& scene)
+    : scene_(&scene),
+      mixer_(std::make_shared<Mixer>()),
+      root_(std::filesystem::path(STEELSTRIDE_SOURCE_DIR) / "content") {}
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+    return engine.persistentScene().Service<AudioSystem>();
+}
+
+void AudioSystem::SetContentRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    cache_.clear();
+}
 
 ClipPtr AudioSystem::Clip(std::string_view name) {
     if (name.empty()) return nullptr;
-    const std::string key(name);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     ClipPtr clip;
     const std::filesystem::path base = root_ / "sounds";
-    for (const char* ext : {".json", ".wav"}) {
-        const std::filesystem::path file = base / (key + ext);
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) continue;
-        try {
-            clip = std::make_shared<const AudioClipData>(AudioClipData::Load(file));
-        } catch (const std::exception& e) {
-            log::Error(std::string("sound '") + key + "': " + e.what());
+    if (!InsideSoundsFolder(name)) {
+        log::Error("sound '" + std::string(name) + "': not a name inside " + base.string());
+    } else {
+        bool found = false;
+        for (const char* ext : {".json", ".wav"}) {
+            const std::filesystem::path file = base / (std::string(name) + ext);
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) continue;
+            found = true;
+            try {
+                auto loaded = std::make_shared<AudioClipData>(AudioClipData::Load(file));
+                loaded->name = std::string(name);
+                clip = std::move(loaded);
+            } catch (const AudioError& e) {
+                log::Error("sound '" + std::string(name) + "': " + e.what());
+            }
+            break;
         }
-        break;
+        if (!found) log::Error("no sound named '" + std::string(name) + "' in " + base.string());
     }
-    if (!clip) log::Error("no sound named '" + key + "' in " + base.string());
-    // Remember failures too, so a missing clip is reported once, not per play.
-    cache_.emplace(key, clip);
+    // Failures are remembered too, so a missing clip is reported once, not per play.
+    cache_.emplace(std::string(name), clip);
     return clip;
+}
+
+void AudioSystem::LateUpdate(float) {
+    mixer_->Advance(scene_->engine().time().unscaledDeltaTime);
 }
 
 }  // namespace ss

@@ -1,6 +1,7 @@
 #include "engine/core/register_engine_types.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
 
 namespace ss {
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
     }
     // Each engine area registers its components here, one call per area.
     RegisterType<Animator, Behaviour>("Animator");
+    RegisterType<AudioSource, Behaviour>("AudioSource");
 }
 
 }  // namespace ss

@@ -109,7 +109,7 @@ TEST(WavLoad, RefusesWhatItCannotPlaySayingWhy) {
 }
 
 TEST(WavLoad, ReadsAFileAndNamesAMissingOne) {
-    const std::string dir = std::string(STEELSTRIDE_TEST_DIR) + "/fixtures/audio/";
+    const std::string dir = std::string(STEELSTRIDE_TEST_DIR) + "/fixtures/audio/sounds/";
     AudioClipData clip = AudioClipData::Load(dir + "beep_stereo_22k.wav");
     EXPECT_EQ(clip.name, "beep_stereo_22k");
     EXPECT_NEAR(clip.Length(), 0.1, 1e-3);
