@@ -1,0 +1,51 @@
+#pragma once
+// Which pairs of Bullet objects are tested at all. Every object the world
+// adds carries a ProxyInfo in its user pointer; the rules read only that.
+//
+// - Parked or switched-off objects pair with nothing.
+// - Parts of one body never pair with each other.
+// - Two immobile objects (static bodies, triggers on them) never pair.
+// - Solid against solid is tested when one side is dynamic, or one side is
+//   a character mover (it needs its contacts to recover from penetration).
+// - A trigger is tested against anything that belongs to a moving body.
+//
+// The broadphase rule is only the part that never changes for an object's
+// life (immobile vs immobile, same body); the rest is checked by the
+// dispatcher every step, because kinematic flags and enabled flags change at
+// run time and Bullet does not offer existing pairs to the broadphase again.
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+
+namespace ss {
+
+enum class ProxyMotion : uint8_t { Static, Dynamic, Kinematic, Mover };
+
+struct ProxyInfo {
+    uint32_t body = UINT32_MAX;      // owning body slot
+    uint32_t collider = UINT32_MAX;  // collider slot for trigger objects, else none
+    ProxyMotion motion = ProxyMotion::Static;
+    bool trigger = false;
+    bool live = false;  // in use, enabled, with a shape
+    bool immobile() const { return motion == ProxyMotion::Static; }
+};
+
+inline const ProxyInfo* InfoOf(const btCollisionObject* object) {
+    return static_cast<const ProxyInfo*>(object->getUserPointer());
+}
+
+// True when the two objects should be tested this step.
+bool PairWanted(const ProxyInfo& a, const ProxyInfo& b);
+
+class BroadphaseFilter final : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+class FilteredDispatcher final : public btCollisionDispatcher {
+  public:
+    explicit FilteredDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+}  // namespace ss

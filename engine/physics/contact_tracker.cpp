@@ -1,0 +1,111 @@
+#include "engine/physics/contact_tracker.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ss {
+
+namespace {
+
+bool KeyLess(const TouchingPair& x, const TouchingPair& y) {
+    if (x.a != y.a) return x.a < y.a;
+    return x.b < y.b;
+}
+bool KeyEqual(const TouchingPair& x, const TouchingPair& y) {
+    return x.a == y.a && x.b == y.b;
+}
+
+ContactEvent MakeContact(ContactEvent::Kind kind, const TouchingPair& p) {
+    ContactEvent e;
+    e.kind = kind;
+    e.a = p.a;
+    e.b = p.b;
+    e.userA = p.userA;
+    e.userB = p.userB;
+    e.bodyA = p.bodyA;
+    e.bodyB = p.bodyB;
+    e.point = p.point;
+    e.normal = p.normal;
+    return e;
+}
+
+}  // namespace
+
+void ContactTracker::BeginStep() {
+    raw_.clear();
+    contactEvents_.clear();
+    triggerEvents_.clear();
+}
+
+void ContactTracker::Add(TouchingPair pair) {
+    if (pair.distance > kKeepDistance) return;
+    if (pair.b < pair.a) {
+        std::swap(pair.a, pair.b);
+        std::swap(pair.bodyA, pair.bodyB);
+        std::swap(pair.userA, pair.userB);
+        pair.normal = -pair.normal;
+    }
+    raw_.push_back(pair);
+}
+
+void ContactTracker::Finish() {
+    // Sorting by key then distance keeps, after unique, the closest point of
+    // each pair; the order is total, so the result does not depend on the
+    // order Bullet reported the points in.
+    std::sort(raw_.begin(), raw_.end(), [](const TouchingPair& x, const TouchingPair& y) {
+        if (!KeyEqual(x, y)) return KeyLess(x, y);
+        return x.distance < y.distance;
+    });
+    raw_.erase(std::unique(raw_.begin(), raw_.end(), KeyEqual), raw_.end());
+
+    next_.clear();
+    size_t i = 0, j = 0;
+    while (i < raw_.size() || j < touching_.size()) {
+        const bool takeNew =
+            j == touching_.size() || (i < raw_.size() && KeyLess(raw_[i], touching_[j]));
+        const bool takeOld =
+            i == raw_.size() || (j < touching_.size() && KeyLess(touching_[j], raw_[i]));
+        if (takeNew) {
+            const TouchingPair& p = raw_[i++];
+            if (p.distance > kBeginDistance) continue;  // near, not yet touching
+            next_.push_back(p);
+            if (p.trigger) {
+                triggerEvents_.push_back({p.a, p.b, p.userA, p.userB, p.bodyA, p.bodyB});
+            } else {
+                contactEvents_.push_back(MakeContact(ContactEvent::Kind::Begin, p));
+            }
+        } else if (takeOld) {
+            const TouchingPair& p = touching_[j++];
+            if (!p.trigger) contactEvents_.push_back(MakeContact(ContactEvent::Kind::End, p));
+        } else {
+            // Present in both: still touching. A collider that turned into a
+            // trigger (or back) between steps ends one kind and starts the other.
+            const TouchingPair& now = raw_[i++];
+            const TouchingPair& before = touching_[j++];
+            if (now.trigger != before.trigger) {
+                if (!before.trigger) {
+                    contactEvents_.push_back(MakeContact(ContactEvent::Kind::End, before));
+                }
+                if (now.distance > kBeginDistance) continue;
+                if (now.trigger) {
+                    triggerEvents_.push_back(
+                        {now.a, now.b, now.userA, now.userB, now.bodyA, now.bodyB});
+                } else {
+                    contactEvents_.push_back(MakeContact(ContactEvent::Kind::Begin, now));
+                }
+            }
+            next_.push_back(now);
+        }
+    }
+    touching_.swap(next_);
+}
+
+void ContactTracker::Clear() {
+    raw_.clear();
+    touching_.clear();
+    next_.clear();
+    contactEvents_.clear();
+    triggerEvents_.clear();
+}
+
+}  // namespace ss
