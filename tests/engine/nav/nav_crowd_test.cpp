@@ -13,7 +13,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 class NavCrowdTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mesh_ = navtest::Bake(navtest::FloorWithHole());
         ASSERT_TRUE(mesh_);

@@ -1,0 +1,45 @@
+#include "engine/nav/nav_mesh_job.h"
+
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_file.h"
+
+namespace ss {
+
+std::unique_ptr<NavMeshJob> NavMeshJob::Bake(NavGeometry geometry,
+                                             const NavBakeSettings& settings) {
+    std::unique_ptr<NavMeshJob> job(new NavMeshJob());
+    NavMeshJob* self = job.get();
+    self->thread_ = std::thread([self, geometry = std::move(geometry), settings] {
+        self->result_ = NavMeshBuilder(settings).Bake(geometry, &self->progress_);
+        self->done_.store(true, std::memory_order_release);
+    });
+    return job;
+}
+
+std::unique_ptr<NavMeshJob> NavMeshJob::Load(std::string path) {
+    std::unique_ptr<NavMeshJob> job(new NavMeshJob());
+    NavMeshJob* self = job.get();
+    self->thread_ = std::thread([self, path = std::move(path)] {
+        self->result_ = NavMeshFile::Load(path);
+        self->done_.store(true, std::memory_order_release);
+    });
+    return job;
+}
+
+NavMeshJob::~NavMeshJob() {
+    Cancel();
+    if (thread_.joinable()) thread_.join();
+}
+
+NavMeshResult NavMeshJob::Take() {
+    if (thread_.joinable()) thread_.join();
+    if (taken_) {
+        NavMeshResult none;
+        none.error = "nav mesh job: result already taken";
+        return none;
+    }
+    taken_ = true;
+    return std::move(result_);
+}
+
+}  // namespace ss

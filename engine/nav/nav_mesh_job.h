@@ -1,0 +1,43 @@
+#pragma once
+// Bakes or loads a navigation mesh on a thread of its own while the game
+// goes on: the main thread polls `done`, shows `progress` and takes the
+// result. Destroying an unfinished job cancels it and waits for the thread.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/nav/nav_bake_progress.h"
+#include "engine/nav/nav_bake_settings.h"
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace ss {
+
+class NavMeshJob {
+  public:
+    static std::unique_ptr<NavMeshJob> Bake(NavGeometry geometry, const NavBakeSettings& settings);
+    static std::unique_ptr<NavMeshJob> Load(std::string path);
+    ~NavMeshJob();
+    NavMeshJob(const NavMeshJob&) = delete;
+    NavMeshJob& operator=(const NavMeshJob&) = delete;
+
+    // 0..1; 1 once done, whatever the outcome.
+    float progress() const { return done() ? 1.0f : progress_.value(); }
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    void Cancel() { progress_.Cancel(); }
+    // Waits for the job if it is still running. Once only: later calls give
+    // an empty result with an error.
+    NavMeshResult Take();
+
+  private:
+    NavMeshJob() = default;
+
+    NavBakeProgress progress_;
+    std::atomic<bool> done_{false};
+    bool taken_ = false;
+    NavMeshResult result_;  // written by the thread before done_ is set
+    std::thread thread_;
+};
+
+}  // namespace ss
