@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
+#include "engine/nav/nav_agent.h"
 
 namespace ss {
 
@@ -56,6 +57,7 @@ void RegisterEngineTypes() {
     // Each engine area registers its components here, one call per area.
     RegisterType<Animator, Behaviour>("Animator");
     RegisterType<AudioSource, Behaviour>("AudioSource");
+    RegisterType<NavAgent, Behaviour>("NavAgent");
 }
 
 }  // namespace ss
