@@ -29,7 +29,9 @@ glm::mat4 Camera::Projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, n, far);
 }
 
-glm::vec3 Camera::Forward() const { return SafeForward(forward); }
+glm::vec3 Camera::Forward() const {
+    return SafeForward(forward);
+}
 
 glm::vec3 Camera::Right() const {
     const glm::vec3 f = SafeForward(forward);

@@ -33,7 +33,7 @@ struct Particle {
     glm::vec3 position{0.0f};
     float size = 1.0f;
     glm::vec4 color{1.0f};
-    float rotation = 0.0f;  // radians, in the screen plane
+    float rotation = 0.0f;             // radians, in the screen plane
     const Texture* texture = nullptr;  // null: a soft round dot
     ParticleBlend blend = ParticleBlend::Alpha;
 };
@@ -42,7 +42,7 @@ struct Particle {
 // at one position draw in the order added (a bar's back, then its fill).
 struct WorldQuad {
     glm::vec3 position{0.0f};
-    glm::vec2 size{1.0f, 0.1f};  // world units
+    glm::vec2 size{1.0f, 0.1f};   // world units
     glm::vec2 pivot{0.5f, 0.5f};  // the point of the quad at `position`, 0..1 from top-left
     glm::vec4 color{1.0f};
     const Texture* texture = nullptr;
@@ -50,7 +50,7 @@ struct WorldQuad {
 };
 
 class DrawList {
-public:
+  public:
     DrawList();
     void Clear();
 
@@ -70,7 +70,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     const std::vector<WorldQuad>& worldQuads() const { return worldQuads_; }
 
-private:
+  private:
     std::vector<MeshItem> meshes_;
     std::vector<const StaticBatch*> batches_;
     std::vector<Particle> particles_;

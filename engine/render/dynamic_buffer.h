@@ -9,13 +9,13 @@
 namespace ss {
 
 class DynamicBuffer {
-public:
+  public:
     DynamicBuffer() : buffer_(GlBuffer::Generate()) {}
     // Binds the buffer to GL_ARRAY_BUFFER and uploads `bytes` from `data`.
     void Upload(const void* data, size_t bytes);
     GLuint id() const { return buffer_.id(); }
 
-private:
+  private:
     GlBuffer buffer_;
     size_t capacity_ = 0;
 };

@@ -21,8 +21,8 @@ enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
 struct Fog {
     FogMode mode = FogMode::Off;
     glm::vec3 color{0.6f, 0.7f, 0.8f};
-    float start = 50.0f;  // Linear
-    float end = 300.0f;   // Linear
+    float start = 50.0f;    // Linear
+    float end = 300.0f;     // Linear
     float density = 0.01f;  // Exponential kinds
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Partly filled quads, as bars and cooldown overlays show them: a horizontal
 // or vertical fill cuts the quad (and its texture) at the fill amount, a
-// radial fill sweeps a sector around the centre. The cut is exact: the area
-// drawn is the amount times the quad's area.
+// radial fill sweeps that share of a full turn around the centre, clipped
+// exactly to the quad's edges.
 #include <glm/glm.hpp>
 
 #include "engine/render/rect.h"

@@ -19,8 +19,7 @@ Font Font::FromAtlas(FontAtlas atlas) {
     return Font(std::move(atlas), std::move(texture));
 }
 
-std::optional<Font> Font::Load(const std::string& path, std::string* error,
-                               float bakePixelHeight) {
+std::optional<Font> Font::Load(const std::string& path, std::string* error, float bakePixelHeight) {
     std::optional<FontAtlas> atlas = FontAtlas::Load(path, bakePixelHeight, error);
     if (!atlas) return std::nullopt;
     return FromAtlas(std::move(*atlas));

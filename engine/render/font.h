@@ -9,7 +9,7 @@
 namespace ss {
 
 class Font {
-public:
+  public:
     // 48 px bakes keep labels sharp from small print up to titles.
     static std::optional<Font> Load(const std::string& path, std::string* error,
                                     float bakePixelHeight = 48.0f);
@@ -18,7 +18,7 @@ public:
     const FontAtlas& atlas() const { return atlas_; }
     const Texture& texture() const { return texture_; }
 
-private:
+  private:
     Font(FontAtlas atlas, Texture texture)
         : atlas_(std::move(atlas)), texture_(std::move(texture)) {}
     FontAtlas atlas_;

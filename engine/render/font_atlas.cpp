@@ -88,7 +88,8 @@ std::optional<FontAtlas> FontAtlas::FromMemory(std::vector<uint8_t> ttf, float b
     const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     stbtt_fontinfo info;
     if (offset < 0) return fail("not a TrueType or OpenType font");
-    if (!TablesInside(ttf, offset)) return fail("damaged font: a table lies past the end of the file");
+    if (!TablesInside(ttf, offset))
+        return fail("damaged font: a table lies past the end of the file");
     if (!stbtt_InitFont(&info, ttf.data(), offset)) return fail("not a TrueType or OpenType font");
     if (!(bakePixelHeight >= 4.0f && bakePixelHeight <= 256.0f))
         return fail("bake size must be between 4 and 256 pixels");

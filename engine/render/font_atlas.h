@@ -21,7 +21,7 @@ struct GlyphQuad {
 };
 
 class FontAtlas {
-public:
+  public:
     static std::optional<FontAtlas> Load(const std::string& path, float bakePixelHeight,
                                          std::string* error);
     // `name` is used in errors only.
@@ -46,16 +46,16 @@ public:
     const std::vector<uint8_t>& coverage() const { return coverage_; }
     glm::ivec2 atlasSize() const { return atlasSize_; }
 
-private:
+  private:
     struct Glyph {
-        float x0, y0, x1, y1;  // atlas texels
+        float x0, y0, x1, y1;                     // atlas texels
         float xoff, yoff, xoff2, yoff2, advance;  // per unit of size
     };
     const Glyph& Find(uint32_t codepoint) const;
     int Index(uint32_t codepoint) const;
 
-    static constexpr int kAsciiFirst = 32, kAsciiCount = 95;      // ' ' .. '~'
-    static constexpr int kLatinFirst = 160, kLatinCount = 96;     // nbsp .. 'ÿ'
+    static constexpr int kAsciiFirst = 32, kAsciiCount = 95;   // ' ' .. '~'
+    static constexpr int kLatinFirst = 160, kLatinCount = 96;  // nbsp .. 'ÿ'
     std::array<Glyph, kAsciiCount + kLatinCount> glyphs_{};
     // Kerning between printable ASCII pairs, per unit of size.
     std::vector<float> kerning_;

@@ -119,7 +119,7 @@ void FramePlanner::PlanParticles(const DrawList& list, FramePlan* plan) {
     depth_.resize(particles.size());
     for (uint32_t i = 0; i < particles.size(); ++i) {
         depth_[i] = glm::dot(particles[i].position - list.camera.position, forward);
-        if (particles[i].size > 0.0f && particles[i].color.a > 0.0f && depth_[i] > 0.0f)
+        if (particles[i].size > 0.0f && particles[i].color.w > 0.0f && depth_[i] > 0.0f)
             order_.push_back(i);
     }
     // Grouped by blend and texture so each group is one instanced draw;

@@ -52,11 +52,11 @@ struct FramePlan {
 };
 
 class FramePlanner {
-public:
+  public:
     FramePlanner();
     void Plan(const DrawList& list, glm::ivec2 viewport, int shadowMapSize, FramePlan* plan);
 
-private:
+  private:
     void PlanShadows(const DrawList& list, int shadowMapSize, FramePlan* plan);
     void PlanParticles(const DrawList& list, FramePlan* plan);
     void PlanWorldQuads(const DrawList& list, FramePlan* plan);

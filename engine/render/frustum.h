@@ -8,7 +8,7 @@
 namespace ss {
 
 class Frustum {
-public:
+  public:
     Frustum() = default;
     // From a projection * view matrix whose clip depth runs from -w to w.
     explicit Frustum(const glm::mat4& viewProjection);
@@ -16,7 +16,7 @@ public:
     // True when some part of the box may be inside; an empty box never is.
     bool Intersects(const Aabb& box) const;
 
-private:
+  private:
     // Inside where dot(xyz, p) + w >= 0.
     std::array<glm::vec4, 6> planes_{};
 };

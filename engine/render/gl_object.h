@@ -10,7 +10,7 @@ namespace ss {
 
 template <class Traits>
 class GlObject {
-public:
+  public:
     GlObject() = default;
     explicit GlObject(GLuint id) : id_(id) {}
     ~GlObject() { Reset(); }
@@ -35,7 +35,7 @@ public:
         id_ = 0;
     }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 

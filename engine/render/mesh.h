@@ -10,7 +10,7 @@
 namespace ss {
 
 class Mesh {
-public:
+  public:
     Mesh() = default;
     static Mesh Upload(const MeshData& data);
 
@@ -18,7 +18,7 @@ public:
     int32_t indexCount() const { return indexCount_; }
     const Aabb& bounds() const { return bounds_; }
 
-private:
+  private:
     GlVertexArray vertexArray_;
     GlBuffer vertices_;
     GlBuffer indices_;

@@ -18,8 +18,8 @@ Texture MakeDot() {
             const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f;
             const float dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
             const float edge = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            rgba[(y * kSize + x) * 4 + 3] = static_cast<uint8_t>(std::lround(
-                255.0f * std::min(1.0f, edge * 2.0f)));
+            rgba[(y * kSize + x) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, edge * 2.0f)));
         }
     }
     TextureOptions options;
@@ -40,7 +40,7 @@ std::optional<ParticlePass> ParticlePass::Create(ShaderDialect dialect, std::str
 
     pass.vertexArray_ = GlVertexArray::Generate();
     glBindVertexArray(pass.vertexArray_.id());
-    static constexpr float kCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f,
+    static constexpr float kCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
                                          -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     pass.corners_ = GlBuffer::Generate();
     glBindBuffer(GL_ARRAY_BUFFER, pass.corners_.id());

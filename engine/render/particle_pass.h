@@ -14,13 +14,13 @@
 namespace ss {
 
 class ParticlePass {
-public:
+  public:
     static std::optional<ParticlePass> Create(ShaderDialect dialect, std::string* error);
     // Depth test on and depth writes off are the caller's; blending is set
     // here per run.
     void Draw(const FramePlan& plan, RenderStats& stats);
 
-private:
+  private:
     ParticlePass(ShaderProgram program, Texture dot)
         : program_(std::move(program)), dot_(std::move(dot)) {}
     ShaderProgram program_;

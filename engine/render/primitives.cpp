@@ -45,8 +45,7 @@ void Cap(MeshData& mesh, float radius, float y, bool up, int segments) {
         mesh.vertices.push_back(
             {{radius * x, y, radius * z}, normal, {0.5f + 0.5f * x, 0.5f + 0.5f * z}});
     }
-    for (int s = 0; s < segments; ++s)
-        Triangle(mesh, center, center + 1 + s, center + 2 + s);
+    for (int s = 0; s < segments; ++s) Triangle(mesh, center, center + 1 + s, center + 2 + s);
 }
 
 }  // namespace
@@ -88,9 +87,10 @@ MeshData Sphere(float radius, int segments, int rings) {
             const float theta = glm::two_pi<float>() * static_cast<float>(s) / segments;
             const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
                               std::sin(phi) * std::sin(theta));
-            mesh.vertices.push_back({n * radius, n,
-                                     {static_cast<float>(s) / segments,
-                                      1.0f - static_cast<float>(r) / rings}});
+            mesh.vertices.push_back(
+                {n * radius,
+                 n,
+                 {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings}});
         }
     }
     JoinRows(mesh, 0, rings + 1, segments);
@@ -127,8 +127,8 @@ MeshData Capsule(float radius, float height, int segments, int rings) {
     // two equator rows joined make the straight part.
     for (int half = 0; half < 2; ++half) {
         for (int r = 0; r <= hemiRings; ++r) {
-            const float phi =
-                glm::half_pi<float>() * (static_cast<float>(r) / hemiRings + static_cast<float>(half));
+            const float phi = glm::half_pi<float>() *
+                              (static_cast<float>(r) / hemiRings + static_cast<float>(half));
             const float offset = half == 0 ? shaft : -shaft;
             for (int s = 0; s <= segments; ++s) {
                 const float theta = glm::two_pi<float>() * static_cast<float>(s) / segments;

@@ -8,7 +8,7 @@ namespace ss {
 struct RenderStats {
     int drawCalls = 0;  // every pass together
     int shadowDrawCalls = 0;
-    int sceneDrawCalls = 0;  // lit meshes and batches
+    int sceneDrawCalls = 0;   // lit meshes and batches
     int effectDrawCalls = 0;  // particles and world quads
     int interfaceDrawCalls = 0;
     int64_t triangles = 0;

@@ -10,13 +10,13 @@
 namespace ss {
 
 class RenderTarget {
-public:
+  public:
     static std::optional<RenderTarget> Create(glm::ivec2 size, std::string* error);
 
     GLuint framebuffer() const { return framebuffer_.id(); }
     glm::ivec2 size() const { return size_; }
 
-private:
+  private:
     GlFramebuffer framebuffer_;
     GlRenderbuffer color_;
     GlRenderbuffer depth_;

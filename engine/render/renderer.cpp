@@ -41,9 +41,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
     TextureOptions plain;
     plain.mipmaps = false;
     return std::unique_ptr<Renderer>(
-        new Renderer(std::move(*lit), std::move(*depth), std::move(*sprites),
-                     std::move(*particles), std::move(*shadowMap),
-                     Texture::FromRgba(1, 1, white, plain)));
+        new Renderer(std::move(*lit), std::move(*depth), std::move(*sprites), std::move(*particles),
+                     std::move(*shadowMap), Texture::FromRgba(1, 1, white, plain)));
 }
 
 Renderer::Renderer(ShaderProgram lit, ShaderProgram depth, SpritePass sprites,
@@ -87,7 +86,7 @@ void Renderer::Render(const DrawList* scene, const UiCanvas* ui, const RenderTar
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     const glm::vec3 sky = scene ? scene->environment.skyColor : glm::vec3(0.0f);
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClearColor(sky.x, sky.y, sky.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (scene) {
@@ -162,8 +161,8 @@ void Renderer::DrawScene(const DrawList& scene) {
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
 
-    const float shadowStrength = plan_.shadows ? std::clamp(env.light.shadowStrength, 0.0f, 1.0f)
-                                               : 0.0f;
+    const float shadowStrength =
+        plan_.shadows ? std::clamp(env.light.shadowStrength, 0.0f, 1.0f) : 0.0f;
     static const glm::mat4 kIdentity(1.0f);
     const Material* current = nullptr;
     for (const DrawRef& ref : plan_.opaque) {

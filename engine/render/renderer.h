@@ -30,7 +30,7 @@ struct RendererOptions {
 };
 
 class Renderer {
-public:
+  public:
     // Null with the reason in `error` (a shader that does not compile, an
     // incomplete shadow map).
     static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string* error);
@@ -51,7 +51,7 @@ public:
     const Texture& whiteTexture() const { return white_; }
     int shadowMapSize() const { return shadowMap_.size(); }
 
-private:
+  private:
     struct LitUniforms {
         GLint model, normalMatrix, viewProjection, lightViewProjection, uvScale, normalOffset;
         GLint color, emissive, texture, toLight, lightColor, ambient, shadowMap, shadowStrength,

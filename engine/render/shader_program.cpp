@@ -21,8 +21,8 @@ std::string InfoLog(GLuint object, bool program) {
 
 GlShader Compile(ShaderDialect dialect, ShaderStage stage, std::string_view body,
                  std::string* log) {
-    GlShader shader(glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER
-                                                                : GL_FRAGMENT_SHADER));
+    GlShader shader(
+        glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER));
     const std::string source = ShaderHeader(dialect, stage) + std::string(body);
     const char* text = source.c_str();
     glShaderSource(shader.id(), 1, &text, nullptr);
@@ -72,7 +72,8 @@ std::optional<ShaderProgram> ShaderProgram::Build(std::string_view name, ShaderD
     glDetachShader(program.id(), vertex.id());
     glDetachShader(program.id(), fragment.id());
     if (!ok) {
-        if (error) *error = "shader " + std::string(name) + ", link: " + InfoLog(program.id(), true);
+        if (error)
+            *error = "shader " + std::string(name) + ", link: " + InfoLog(program.id(), true);
         return std::nullopt;
     }
     return program;

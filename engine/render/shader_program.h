@@ -18,7 +18,7 @@ enum class ShaderStage { Vertex, Fragment };
 std::string ShaderHeader(ShaderDialect dialect, ShaderStage stage);
 
 class ShaderProgram {
-public:
+  public:
     // Compiles and links; null with the compiler's log in `error`, which
     // names `name` and the stage that failed.
     static std::optional<ShaderProgram> Build(std::string_view name, ShaderDialect dialect,
@@ -29,7 +29,7 @@ public:
     // -1 when the program has no such active uniform; look up at load.
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
 
-private:
+  private:
     GlProgram program_;
 };
 

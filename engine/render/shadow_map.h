@@ -9,14 +9,14 @@
 namespace ss {
 
 class ShadowMap {
-public:
+  public:
     static std::optional<ShadowMap> Create(int size, std::string* error);
 
     GLuint framebuffer() const { return framebuffer_.id(); }
     GLuint texture() const { return texture_.id(); }
     int size() const { return size_; }
 
-private:
+  private:
     GlFramebuffer framebuffer_;
     GlTexture texture_;
     int size_ = 0;

@@ -24,7 +24,7 @@ struct SpriteRun {
 };
 
 class SpriteBatch {
-public:
+  public:
     void Clear() {
         vertices_.clear();
         runs_.clear();
@@ -46,7 +46,7 @@ public:
     const std::vector<SpriteRun>& runs() const { return runs_; }
     bool empty() const { return vertices_.empty(); }
 
-private:
+  private:
     std::vector<SpriteVertex> vertices_;
     std::vector<SpriteRun> runs_;
 };

@@ -15,14 +15,14 @@ namespace ss {
 class Texture;
 
 class SpritePass {
-public:
+  public:
     static std::optional<SpritePass> Create(ShaderDialect dialect, std::string* error);
     // Blend and depth state are the caller's; `plain` stands in for runs
     // without a texture.
     void Draw(const SpriteBatch& batch, const glm::mat4& matrix, const Texture& plain,
               RenderStats& stats, int& pass);
 
-private:
+  private:
     SpritePass(ShaderProgram program) : program_(std::move(program)) {}
     ShaderProgram program_;
     GlVertexArray vertexArray_;

@@ -13,9 +13,8 @@ void StaticBatchBuilder::Add(const MeshData& mesh, const glm::mat4& transform,
             break;
         }
     }
-    if (!target ||
-        (!target->data.vertices.empty() &&
-         target->data.vertices.size() + mesh.vertices.size() > kMaxGroupVertices)) {
+    if (!target || (!target->data.vertices.empty() &&
+                    target->data.vertices.size() + mesh.vertices.size() > kMaxGroupVertices)) {
         groups_.push_back({material, castShadows, {}});
         target = &groups_.back();
     }

@@ -14,7 +14,7 @@ namespace ss {
 struct Material;
 
 class StaticBatch {
-public:
+  public:
     struct Group {
         Mesh mesh;
         const Material* material = nullptr;
@@ -23,13 +23,13 @@ public:
     };
     const std::vector<Group>& groups() const { return groups_; }
 
-private:
+  private:
     friend class StaticBatchBuilder;
     std::vector<Group> groups_;
 };
 
 class StaticBatchBuilder {
-public:
+  public:
     // A group is split once it holds this many vertices, so one merged
     // buffer never grows past what culling and the GPU handle well.
     static constexpr size_t kMaxGroupVertices = 1u << 18;
@@ -48,7 +48,7 @@ public:
     // Uploads every group; needs a current GL context.
     StaticBatch Build() const;
 
-private:
+  private:
     std::vector<Group> groups_;
     size_t items_ = 0;
 };

@@ -17,7 +17,7 @@ struct TextureOptions {
 };
 
 class Texture {
-public:
+  public:
     // `image` is top row first, as loaded or read back.
     static Texture FromImage(const Image& image, const TextureOptions& options = {});
     // `rgba` holds width x height pixels, bottom row first.
@@ -29,7 +29,7 @@ public:
     GLuint id() const { return texture_.id(); }
     glm::ivec2 size() const { return size_; }
 
-private:
+  private:
     GlTexture texture_;
     glm::ivec2 size_{0};
 };

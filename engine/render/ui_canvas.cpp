@@ -7,10 +7,14 @@
 
 namespace ss {
 namespace {
-QuadFrame FrameOf(const Rect& rect) { return {{rect.x, rect.y, 0.0f}, {1, 0, 0}, {0, 1, 0}}; }
+QuadFrame FrameOf(const Rect& rect) {
+    return {{rect.x, rect.y, 0.0f}, {1, 0, 0}, {0, 1, 0}};
+}
 }  // namespace
 
-UiCanvas::UiCanvas() { batch_.Reserve(16384, 256); }
+UiCanvas::UiCanvas() {
+    batch_.Reserve(16384, 256);
+}
 
 void UiCanvas::Begin(glm::ivec2 pixelSize, float matchWidthOrHeight) {
     batch_.Clear();
@@ -38,8 +42,7 @@ void UiCanvas::DrawFilled(const Rect& rect, const Texture* texture, const glm::v
                   fill);
 }
 
-void UiCanvas::DrawSlider(const Rect& rect, float value, float maxValue,
-                          const SliderStyle& style) {
+void UiCanvas::DrawSlider(const Rect& rect, float value, float maxValue, const SliderStyle& style) {
     float fraction = maxValue > 0.0f ? value / maxValue : 0.0f;
     fraction = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
     DrawImage(rect, style.backgroundTexture, style.background);
@@ -61,9 +64,9 @@ void UiCanvas::DrawText(const Font& font, std::string_view utf8, const Rect& box
     DrawText(font.atlas(), &font.texture(), utf8, box, size, color, align, vertical);
 }
 
-void UiCanvas::DrawText(const FontAtlas& atlas, const Texture* atlasTexture,
-                        std::string_view utf8, const Rect& box, float size,
-                        const glm::vec4& color, TextAlign align, VerticalAlign vertical) {
+void UiCanvas::DrawText(const FontAtlas& atlas, const Texture* atlasTexture, std::string_view utf8,
+                        const Rect& box, float size, const glm::vec4& color, TextAlign align,
+                        VerticalAlign vertical) {
     if (utf8.empty() || !(size > 0.0f)) return;
     const glm::u8vec4 packed = PackColor(color);
     const float textHeight = atlas.Measure(utf8, size).y;
@@ -89,7 +92,8 @@ void UiCanvas::DrawText(const FontAtlas& atlas, const Texture* atlasTexture,
             GlyphQuad q;
             if (atlas.Place(cp, previous, size, &pen, &q)) {
                 // Atlas v counts rows from the top, as the atlas was uploaded.
-                batch_.AddQuad(atlasTexture, {{q.min.x, q.min.y, 0}, {q.uvMin.x, q.uvMin.y}, packed},
+                batch_.AddQuad(atlasTexture,
+                               {{q.min.x, q.min.y, 0}, {q.uvMin.x, q.uvMin.y}, packed},
                                {{q.max.x, q.min.y, 0}, {q.uvMax.x, q.uvMin.y}, packed},
                                {{q.max.x, q.max.y, 0}, {q.uvMax.x, q.uvMax.y}, packed},
                                {{q.min.x, q.max.y, 0}, {q.uvMin.x, q.uvMax.y}, packed});

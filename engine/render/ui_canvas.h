@@ -35,7 +35,7 @@ struct SliderStyle {
 };
 
 class UiCanvas {
-public:
+  public:
     static constexpr glm::vec2 kReferenceSize{1280.0f, 720.0f};
 
     UiCanvas();
@@ -68,7 +68,7 @@ public:
 
     const SpriteBatch& batch() const { return batch_; }
 
-private:
+  private:
     SpriteBatch batch_;
     glm::ivec2 pixelSize_{1280, 720};
     glm::vec2 size_ = kReferenceSize;

@@ -32,9 +32,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width > 0 ? options.width : 1, options.height > 0 ? options.height : 1, flags);
+    window->window_ = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        options.width > 0 ? options.width : 1, options.height > 0 ? options.height : 1, flags);
     if (!window->window_) return fail("cannot open a window");
     window->fullscreen_ = options.fullscreen;
 
@@ -48,7 +48,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     window->glRenderer_ = GlString(GL_RENDERER);
     window->glVersion_ = GlString(GL_VERSION);
-    log::Info("GL renderer: " + window->glRenderer_ + " (OpenGL " + window->glVersion_ + ")");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    log::Info("GL renderer: " + window->glRenderer_ + " (OpenGL " + window->glVersion_ +
+              ", video driver " + (driver ? driver : "none") + ")");
 
     window->vsync_ = false;
     window->SetVsync(options.vsync);
@@ -116,9 +118,13 @@ void Window::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
 
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
@@ -136,7 +142,9 @@ bool Window::SetVsync(bool on) {
     return true;
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
 
 glm::ivec2 Window::size() const {
     glm::ivec2 s(0);

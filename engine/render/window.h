@@ -22,7 +22,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Opens the window and makes its context current. Null when no display
     // or no GL 3.3 context can be had; `error` then says which step failed.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
@@ -79,7 +79,7 @@ public:
     const std::string& glVersion() const { return glVersion_; }
     SDL_Window* native() const { return window_; }
 
-private:
+  private:
     Window() = default;
 
     SDL_Window* window_ = nullptr;
