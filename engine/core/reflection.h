@@ -36,6 +36,10 @@ struct FieldInfo {
     // the runner may still read it.
     bool contentSettable = true;
     bool isStatic = false;
+    // Content must set it: a reference (or array of references) must lead
+    // somewhere, any other field must be written in the content. Checked by the
+    // content loader after references are resolved; see docs/content.md.
+    bool required = false;
     std::function<Value(const Object&)> get;
     // Returns an empty string on success, otherwise what was wrong.
     std::function<std::string(Object&, const Value&)> set;

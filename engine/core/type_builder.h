@@ -217,6 +217,13 @@ class TypeBuilder {
         AddField(std::move(name), member, true);
         return *this;
     }
+    // Marks the field added last as one the content must set (a reference
+    // that must lead somewhere): `.Field("Levels", &T::Levels).Required()`.
+    TypeBuilder& Required() {
+        if (!info_.fields.empty() && info_.fields.back().contentSettable)
+            info_.fields.back().required = true;
+        return *this;
+    }
     // State the game computes: readable by name, not settable from content.
     template <class M>
     TypeBuilder& State(std::string name, M T::*member) {
