@@ -144,7 +144,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 outColor;
 void main() {
-    outColor = vColor * texture(uTexture, vUv);
+    // Plain-colour triangles carry a UV far below 0 (see SpriteBatch).
+    float plain = step(vUv.x, -4.0);
+    outColor = vColor * mix(texture(uTexture, vUv), vec4(1.0), plain);
 }
 )";
 

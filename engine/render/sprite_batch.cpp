@@ -7,11 +7,16 @@ namespace ss {
 
 void SpriteBatch::AddTriangle(const Texture* texture, const SpriteVertex& a, const SpriteVertex& b,
                               const SpriteVertex& c) {
-    if (runs_.empty() || runs_.back().texture != texture)
+    if (runs_.empty() || (texture && runs_.back().texture && runs_.back().texture != texture))
         runs_.push_back({texture, static_cast<uint32_t>(vertices_.size()), 0});
+    else if (texture && !runs_.back().texture)
+        runs_.back().texture = texture;  // its plain triangles ignore the texture
+    const size_t first = vertices_.size();
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
+    if (!texture)
+        for (size_t i = first; i < first + 3; ++i) vertices_[i].uv = glm::vec2(kPlainUv);
     runs_.back().count += 3;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Coloured, textured triangles collected on the CPU and drawn in as few calls
-// as their textures allow: consecutive triangles with the same texture share
-// one run. Interface drawing and world-space quads both fill one. Clear keeps
-// the storage, so a steady frame allocates nothing.
+// as their textures allow. Plain-colour triangles carry a UV that the shader
+// reads as "no texture", so they join whatever run is open; a new run starts
+// only when a second texture follows another. Interface drawing and
+// world-space quads both fill one. Clear keeps the storage, so a steady frame
+// allocates nothing.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -17,8 +19,12 @@ struct SpriteVertex {
     glm::u8vec4 color;
 };
 
+// Plain-colour vertices carry this UV; the sprite shader gives them white
+// in place of a texel.
+inline constexpr float kPlainUv = -8.0f;
+
 struct SpriteRun {
-    const Texture* texture;  // null: plain colour
+    const Texture* texture;  // null: every triangle in the run is plain colour
     uint32_t first;
     uint32_t count;
 };
@@ -33,6 +39,7 @@ class SpriteBatch {
         vertices_.reserve(vertices);
         runs_.reserve(runs);
     }
+    // A null texture draws plain colour.
     void AddTriangle(const Texture* texture, const SpriteVertex& a, const SpriteVertex& b,
                      const SpriteVertex& c);
     // Corners in order around the quad.

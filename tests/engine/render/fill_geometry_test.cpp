@@ -127,7 +127,8 @@ TEST(FillGeometryTest, CoversTheFilledShareInTheRightPlace) {
 TEST(FillGeometryTest, TextureIsCutWithTheQuad) {
     // A half bar shows the left half of its picture, not a squeezed whole.
     SpriteBatch batch;
-    AddFilledQuad(batch, nullptr, QuadFrame{}, {100.0f, 10.0f}, {0.0f, 0.0f, 1.0f, 1.0f},
+    const auto* picture = reinterpret_cast<const Texture*>(0x10);
+    AddFilledQuad(batch, picture, QuadFrame{}, {100.0f, 10.0f}, {0.0f, 0.0f, 1.0f, 1.0f},
                   {255, 255, 255, 255}, Make(FillMethod::Horizontal, 0.5f));
     float maxU = 0.0f;
     for (const SpriteVertex& v : batch.vertices()) {
@@ -159,24 +160,37 @@ TEST(FillGeometryTest, WorldFrameMapsTheQuadOntoItsAxes) {
     }
 }
 
-TEST(SpriteBatchTest, RunsBreakOnlyWhenTheTextureChanges) {
+TEST(SpriteBatchTest, PlainColourJoinsAnyRunAndTexturesBreakRuns) {
+    // Panels, fills and labels interleave on a screen; only a change from one
+    // real texture to another may cost a draw call.
     SpriteBatch batch;
     const auto* a = reinterpret_cast<const Texture*>(0x10);
     const auto* b = reinterpret_cast<const Texture*>(0x20);
-    const SpriteVertex v{};
+    SpriteVertex v{};
+    v.uv = {0.25f, 0.75f};
     batch.AddQuad(nullptr, v, v, v, v);
     batch.AddQuad(nullptr, v, v, v, v);
     batch.AddTriangle(a, v, v, v);
-    batch.AddTriangle(b, v, v, v);
+    batch.AddTriangle(nullptr, v, v, v);
+    batch.AddTriangle(a, v, v, v);
     batch.AddTriangle(b, v, v, v);
     batch.AddTriangle(nullptr, v, v, v);
-    ASSERT_EQ(batch.runs().size(), 4u);
-    EXPECT_EQ(batch.runs()[0].count, 12u);
-    EXPECT_EQ(batch.runs()[2].first, 15u);
-    EXPECT_EQ(batch.runs()[2].count, 6u);
+    batch.AddTriangle(b, v, v, v);
+    ASSERT_EQ(batch.runs().size(), 2u);
+    EXPECT_EQ(batch.runs()[0].texture, a);
+    EXPECT_EQ(batch.runs()[0].count, 21u);
+    EXPECT_EQ(batch.runs()[1].texture, b);
+    EXPECT_EQ(batch.runs()[1].first, 21u);
+    EXPECT_EQ(batch.runs()[1].count, 9u);
+    // Plain triangles are marked for the shader; textured ones keep their UVs.
+    EXPECT_EQ(batch.vertices()[0].uv, glm::vec2(kPlainUv));
+    EXPECT_EQ(batch.vertices()[12].uv, v.uv);
+    EXPECT_EQ(batch.vertices()[15].uv, glm::vec2(kPlainUv));
+
     const size_t capacity = batch.vertices().capacity();
     batch.Clear();
     EXPECT_TRUE(batch.empty());
+    EXPECT_TRUE(batch.runs().empty());
     EXPECT_EQ(batch.vertices().capacity(), capacity);
 }
 

@@ -39,7 +39,7 @@ TEST_F(InterfaceRenderTest, TextDarkensThePixelsWhereItStands) {
     EXPECT_GT(inside, 150);
     EXPECT_EQ(everywhere, inside) << "ink outside the label's box";
     EXPECT_TRUE(White(image.Pixel(5, 5)));
-    EXPECT_EQ(renderer_->stats().interfaceDrawCalls, 2);  // panel, then the glyph atlas
+    EXPECT_EQ(renderer_->stats().interfaceDrawCalls, 1);  // the panel joins the text's run
 }
 
 TEST_F(InterfaceRenderTest, FillCoversItsShareOfTheBar) {
