@@ -125,7 +125,11 @@ float AudioSource::playbackTime() const {
 
 void AudioSource::SetClip(const std::string& name) {
     clip_ = name;
-    if (Mixer* m = Existing()) m->SetClip(source_, AudioSystem::Of(engine()).Clip(name));
+    if (!attached()) return;
+    // Content sets the clip while the scene loads: loading it now keeps the
+    // first Play from waiting on a file, and reports a bad name at load.
+    ClipPtr data = AudioSystem::Of(engine()).Clip(name);
+    if (Mixer* m = Existing()) m->SetClip(source_, std::move(data));
 }
 
 void AudioSource::SetMute(bool m) {

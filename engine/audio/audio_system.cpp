@@ -62,6 +62,18 @@ ClipPtr AudioSystem::Clip(std::string_view name) {
     return clip;
 }
 
+int AudioSystem::PreloadAll() {
+    std::error_code ec;
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "sounds", ec)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() != ".json" && file.extension() != ".wav") continue;
+        loaded += Clip(file.stem().string()) != nullptr;
+    }
+    if (ec) log::Error("sounds: cannot list " + (root_ / "sounds").string() + ": " + ec.message());
+    return loaded;
+}
+
 void AudioSystem::LateUpdate(float) {
     mixer_->Advance(scene_->engine().time().unscaledDeltaTime);
 }

@@ -36,6 +36,10 @@ class AudioSystem final : public SceneService {
     // Null (with one error line naming the clip, however often it is asked
     // for) when there is no such clip or it cannot be loaded.
     ClipPtr Clip(std::string_view name);
+    // Loads every sound in the sounds folder now, so that no frame waits on
+    // one (a long recipe takes milliseconds to synthesise). The app calls it
+    // once at start-up. Returns how many loaded; failures are logged.
+    int PreloadAll();
 
     // Last service step of the frame: sounds move on by the frame's real
     // time, so they keep playing (muted) while the time scale is 0.

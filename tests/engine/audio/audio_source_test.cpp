@@ -151,6 +151,26 @@ TEST_F(AudioSourceTest, BadClipNamesAreLoggedOnceAndPlayNothing) {
     }
 }
 
+// Content sets clips while a scene loads: a bad one is reported then, not
+// when a player first triggers the sound.
+TEST_F(AudioSourceTest, ClipsSetByContentLoadBeforeTheSceneStarts) {
+    log::Capture capture;
+    std::unique_ptr<Scene> scene = engine.NewScene("Level");
+    AudioSource& s = scene->CreateObject("Gun").AddComponent<AudioSource>();
+    ASSERT_TRUE(SetField(s, "clip", Value("broken")).ok);
+    EXPECT_EQ(capture.Count("broken.json"), 1u);
+    engine.ActivateScene(std::move(scene));
+    s.Play();
+    EXPECT_EQ(capture.Count("broken.json"), 1u);
+}
+
+TEST_F(AudioSourceTest, PreloadLoadsEverySoundAndReportsTheBrokenOnes) {
+    log::Capture capture;
+    EXPECT_EQ(AudioSystem::Of(engine).PreloadAll(), 3);  // tone_1s, blip, beep_stereo_22k
+    EXPECT_EQ(capture.Count("broken.json: at /layers/0/frequency"), 1u);
+    EXPECT_NE(AudioSystem::Of(engine).Clip("blip"), nullptr);
+}
+
 TEST_F(AudioSourceTest, DestroyingTheObjectEndsItsSounds) {
     AudioSource& s = NewSource("Tank", "tone_1s");
     s.SetLoop(true);
