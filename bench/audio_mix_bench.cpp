@@ -2,13 +2,32 @@
 // synthesising the game's clips at load.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/audio/audio_clip_data.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_recipe.h"
+
+// Counts heap allocations, to show the per-buffer and per-frame paths make none.
+// The replacement pairs malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -31,11 +50,14 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
         mixer.Play(s);
     }
     std::vector<float> out(512 * 2);
+    const long before = gAllocations;
     for (auto _ : state) {
         mixer.Mix(out, 2);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * 512);
+    state.counters["allocs_per_buffer"] =
+        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MixDeviceBuffer)->Arg(1)->Arg(16)->Arg(64);
 
@@ -49,7 +71,10 @@ void BM_SilentAdvanceFrame(benchmark::State& state) {
         mixer.SetLoop(s, true);
         mixer.Play(s);
     }
+    const long before = gAllocations;
     for (auto _ : state) mixer.Advance(1.0 / 60.0);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SilentAdvanceFrame);
 
