@@ -35,6 +35,9 @@ class RenderTest : public ::testing::Test {
     UiCanvas canvas_;
 };
 
+// Keeps SDL video and the GL driver loaded until the test process ends.
+void HoldVideoForTests();
+
 // Helpers over read-back pixels (top-left origin).
 bool Near(glm::u8vec4 pixel, glm::vec3 color, int tolerance = 3);
 int CountPixels(const Image& image, int x0, int y0, int x1, int y1, bool (*test)(glm::u8vec4));

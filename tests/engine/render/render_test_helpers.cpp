@@ -4,7 +4,26 @@
 
 namespace ss::test {
 
+namespace {
+// SDL counts its users: holding video and the GL library once for the whole
+// test process keeps the GL driver loaded between tests, so each test does
+// not reload it, and what the driver keeps for itself stays reachable
+// instead of showing up as leaks from an unloaded module.
+void HoldVideoForTheProcess() {
+    static const bool held = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)held;
+}
+}  // namespace
+
+void HoldVideoForTests() {
+    HoldVideoForTheProcess();
+}
+
 void RenderTest::SetUp() {
+    HoldVideoForTheProcess();
     std::string error;
     WindowOptions options;
     options.title = "render test";
@@ -53,3 +72,9 @@ int CountPixels(const Image& image, int x0, int y0, int x1, int y1, bool (*test)
 }
 
 }  // namespace ss::test
+
+// SDL opens a D-Bus connection for video that libdbus keeps until the
+// process ends; the leak checker of sanitizer builds is told it is not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/render_fixture.h"
 
 namespace ss {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        test::HoldVideoForTests();
         log::Capture capture;
         WindowOptions options;
         options.width = 200;
