@@ -46,6 +46,15 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
+// What a reference field or an object argument points at: Ref<T> or T*.
+template <class D>
+struct RefTargetOf {
+    using type = std::remove_pointer_t<D>;
+};
+template <class T>
+struct RefTargetOf<Ref<T>> {
+    using type = T;
+};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -141,8 +150,7 @@ std::string FromValue(const Value& v, M& out) {
         if (!v.ToFloat(f)) return std::string("expected a number, found ") + v.KindName();
         out = static_cast<D>(f);
     } else if constexpr (IsRef<D>::value || std::is_pointer_v<D>) {
-        using T = std::conditional_t<IsRef<D>::value, typename IsRef<D>::Target,
-                                     std::remove_pointer_t<D>>;
+        using T = typename RefTargetOf<D>::type;
         if (v.IsNone()) {
             out = nullptr;
             return {};
