@@ -1,0 +1,52 @@
+#include "kits/camera/follow_camera.h"
+
+#include <cmath>
+
+#include "engine/core/type_builder.h"
+#include "engine/time/time.h"
+
+namespace ss {
+
+void FollowCamera::Reflect(TypeBuilder<FollowCamera>& t) {
+    t.Field("target", &FollowCamera::target_)
+        .Field("distance", &FollowCamera::distance)
+        .Field("height", &FollowCamera::height)
+        .Field("followSpeed", &FollowCamera::followSpeed)
+        .Field("lookHeight", &FollowCamera::lookHeight)
+        .Op("SnapToTarget", &FollowCamera::SnapToTarget);
+}
+
+glm::vec3 FollowCamera::DesiredPosition(const Transform& t) const {
+    // Only the target's heading counts: a form that pitches or rolls in an
+    // animation does not swing the camera.
+    glm::vec3 back = -t.forward();
+    back.y = 0.0f;
+    const float len = std::sqrt(back.x * back.x + back.z * back.z);
+    back = len > 1e-4f ? back / len : glm::vec3(0, 0, -1);
+    return t.position() + back * distance + glm::vec3(0, height, 0);
+}
+
+void FollowCamera::SnapToTarget() {
+    Transform* t = target_.get();
+    if (!t) return;
+    transform().SetPosition(DesiredPosition(*t));
+    transform().LookAt(t->position() + glm::vec3(0, lookHeight, 0));
+}
+
+void FollowCamera::LateUpdate() {
+    Transform* t = target_.get();
+    if (!t) return;
+    const float dt = time().deltaTime;
+    const glm::vec3 want = DesiredPosition(*t);
+    if (followSpeed <= 0.0f) {
+        transform().SetPosition(want);
+    } else {
+        // Frame-rate independent easing: the same path at 30 or 60 frames.
+        const float k = 1.0f - std::exp(-followSpeed * dt);
+        const glm::vec3 p = transform().position();
+        transform().SetPosition(p + (want - p) * k);
+    }
+    transform().LookAt(t->position() + glm::vec3(0, lookHeight, 0));
+}
+
+}  // namespace ss

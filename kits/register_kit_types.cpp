@@ -1,0 +1,19 @@
+#include "kits/register_kit_types.h"
+
+#include "engine/core/type_builder.h"
+#include "kits/camera/follow_camera.h"
+#include "kits/minimap/mini_map.h"
+#include "kits/minimap/mini_map_marker.h"
+#include "kits/traffic/traffic_spawner.h"
+
+namespace ss {
+
+void RegisterKitTypes() {
+    // Each kit adds its own lines here.
+    RegisterType<TrafficSpawner, Behaviour>("TrafficSpawner");
+    RegisterType<MiniMap, Behaviour>("MiniMap");
+    RegisterType<MiniMapMarker, Behaviour>("MiniMapMarker");
+    RegisterType<FollowCamera, Behaviour>("FollowCamera");
+}
+
+}  // namespace ss
