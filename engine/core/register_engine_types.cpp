@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/register_physics_types.h"
 
 namespace ss {
 
@@ -58,6 +59,7 @@ void RegisterEngineTypes() {
     RegisterType<Animator, Behaviour>("Animator");
     RegisterType<AudioSource, Behaviour>("AudioSource");
     RegisterType<NavAgent, Behaviour>("NavAgent");
+    RegisterPhysicsTypes();
 }
 
 }  // namespace ss

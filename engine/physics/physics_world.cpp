@@ -422,6 +422,14 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     }
 }
 
+void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
+    BodyRecord* b = Find(id);
+    if (!b) return;
+    b->linearDamping = linear;
+    b->angularDamping = angular;
+    if (b->rigid) b->rigid->setDamping(linear, angular);
+}
+
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRecord* b = Find(id);
     return b && b->rigid && b->rigid->getActivationState() == ISLAND_SLEEPING;

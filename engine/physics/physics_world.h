@@ -86,6 +86,8 @@ class PhysicsWorld {
     uint8_t GetConstraints(BodyId id) const;
     void SetConstraints(BodyId id, uint8_t constraints);
     void SetUseGravity(BodyId id, bool useGravity);
+    // Fractions of linear and angular velocity lost per second.
+    void SetDamping(BodyId id, float linear, float angular);
     bool IsSleeping(BodyId id) const;
 
     // --- colliders --------------------------------------------------------

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace ss {
+// Registers the physics components for content and reflection (once).
+void RegisterPhysicsTypes();
+}  // namespace ss
