@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/register_engine_types.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/store/settings_store.h"
 
 namespace ss {
@@ -18,7 +19,8 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Scenes go while the lists and schedulers they unregister from still
-    // exist.
+    // exist. Loads in progress go first: their scenes are scenes too.
+    scenes_.reset();
     pendingScene_.reset();
     active_.reset();
     persistent_.reset();
@@ -31,6 +33,11 @@ SettingsStore& Engine::store() const {
         return memory;
     }
     return *store_;
+}
+
+SceneManager& Engine::scenes() {
+    if (!scenes_) scenes_ = std::make_unique<SceneManager>(*this);
+    return *scenes_;
 }
 
 std::unique_ptr<Scene> Engine::NewScene(std::string name, int buildIndex) {
@@ -87,6 +94,7 @@ void Engine::Frame(double realDelta) {
     lateUpdate_.ForEach([](Behaviour& b) { b.LateUpdate(); });
     ForEachService([&](SceneService& s) { s.LateUpdate(time_.deltaTime); });
     FlushDestroyed();
+    if (scenes_) scenes_->FrameEnd();
     if (onFrameEnd) onFrameEnd(*this);
     if (pendingScene_) {
         ActivateScene(std::move(pendingScene_));

@@ -20,6 +20,7 @@
 
 namespace ss {
 
+class SceneManager;
 class SettingsStore;
 
 class Engine {
@@ -37,6 +38,9 @@ class Engine {
     // The settings store is owned by the application (or a test).
     SettingsStore& store() const;
     void SetStore(SettingsStore* store) { store_ = store; }
+
+    // Scene loading by name or build position (engine/scene/scene_manager.h).
+    SceneManager& scenes();
 
     // The scene being played, and the one that holds objects kept alive
     // across loads.
@@ -115,6 +119,7 @@ class Engine {
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     SettingsStore* store_ = nullptr;
+    std::unique_ptr<SceneManager> scenes_;  // made on first use
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> pendingScene_;

@@ -1,0 +1,68 @@
+#pragma once
+// Turns a scene file (and the template files it includes) into a ScenePlan:
+// every key, class, field and value checked, templates expanded with their
+// overrides. Touches no object, so it runs on a background load's worker
+// thread (the type registry is only read; types are registered at start-up).
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/content_build_list.h"
+#include "engine/scene/content_error.h"
+#include "engine/scene/content_files.h"
+#include "engine/scene/content_plan.h"
+
+namespace ss {
+
+class ContentCompiler {
+  public:
+    ContentCompiler(const ContentFiles& files, ContentErrors& errors)
+        : files_(files), errors_(errors) {}
+
+    // Null when anything was wrong (the reasons are in `errors`).
+    std::unique_ptr<ScenePlan> Compile(const BuildEntry& entry);
+
+  private:
+    struct TemplateSource {
+        const ContentJson* body = nullptr;
+        const std::string* file = nullptr;
+        std::string pointer;
+        bool fromInclude = false;
+    };
+    struct Compiled {
+        bool ok = false;
+        PlannedObject object;
+    };
+
+    void Error(const std::string& file, const std::string& pointer, std::string message);
+    void CollectTemplates(const ContentJson& section, const std::string& file,
+                          const std::string& pointer, bool fromInclude);
+    void ReadIncludes(const ContentJson& list, const std::string& file,
+                      const std::string& pointer);
+    const PlannedObject* Template(const std::string& name, const std::string& file,
+                                  const std::string& pointer);
+    void ApplyObject(PlannedObject& node, const ContentJson& j, const std::string& file,
+                     const std::string& pointer);
+    void ApplyComponents(PlannedObject& node, size_t base, const ContentJson& list,
+                         const std::string& file, const std::string& pointer);
+    void ApplyChildren(PlannedObject& node, size_t base, const ContentJson& list,
+                       const std::string& file, const std::string& pointer);
+    void ApplyFields(PlannedComponent& component, const ContentJson& entry,
+                     const std::string& file, const std::string& pointer);
+    std::string TemplateNames() const;
+    ContentPlace Place(const std::string& file, const std::string& pointer);
+
+    const ContentFiles& files_;
+    ContentErrors& errors_;
+    std::deque<ContentJson> documents_;  // every parsed file, kept for the pointers into it
+    std::deque<std::string> fileNames_;
+    std::vector<std::string> included_;
+    std::map<std::string, TemplateSource> templates_;
+    std::map<std::string, Compiled> compiled_;
+    std::map<std::string, uint32_t> fileIndex_;
+    std::vector<std::string> expanding_;  // the chain being expanded, to catch cycles
+};
+
+}  // namespace ss
