@@ -4,6 +4,7 @@
 // list and the interface, culling, sorting, building vertices); FrameRender
 // the whole frame through the driver (llvmpipe here, so mostly raster time).
 // Both report draw calls and the heap allocations a steady frame makes.
+// Run under xvfb-run -a where no display is open.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -100,7 +101,7 @@ struct District {
     }
 
     // What the game does every frame: describe the scene and the interface.
-    void Describe(float t) {
+    void Describe(float t, bool props = true) {
         list.Clear();
         list.camera.position = {std::sin(t) * 5.0f, 30, -40};
         list.camera.forward = glm::normalize(glm::vec3(0, -0.6f, 1));
@@ -108,7 +109,7 @@ struct District {
         list.environment.fog.start = 60;
         list.environment.fog.end = 250;
         list.AddBatch(batch);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < (props ? 40 : 0); ++i) {
             const glm::vec3 p((i % 8) * 14.0f - 56.0f, 1.0f,
                               (i / 8) * 14.0f + 3.0f + std::sin(t + i));
             list.AddMesh(capsule, enemy, At(p, {1, 1, 1}));
@@ -123,7 +124,7 @@ struct District {
             list.AddWorldQuad(back);
             list.AddWorldQuad(fill);
         }
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < (props ? 500 : 0); ++i) {
             Particle p;
             p.position = {std::sin(i * 0.7f) * 20.0f, 2 + (i % 50) * 0.2f,
                           20 + std::cos(i * 1.3f) * 20};
@@ -189,6 +190,9 @@ void FrameBuild(benchmark::State& state) {
 BENCHMARK(FrameBuild)->Unit(benchmark::kMicrosecond);
 
 void FrameRender(benchmark::State& state) {
+    // Argument 0: the district alone; 1: with 80 moving props, 500
+    // particles and 40 health bars.
+    const bool props = state.range(0) != 0;
     District& d = Shared();
     if (!d.window || !d.renderer) {
         state.SkipWithError(("no OpenGL window: " + d.error).c_str());
@@ -196,14 +200,14 @@ void FrameRender(benchmark::State& state) {
     }
     float t = 0.0f;
     for (int i = 0; i < 3; ++i) {
-        d.Describe(t);
+        d.Describe(t, props);
         d.renderer->Render(&d.list, &d.ui, &*d.target);
     }
     glFinish();
     const long before = allocations.load();
     for (auto _ : state) {
         t += 1.0f / 60.0f;
-        d.Describe(t);
+        d.Describe(t, props);
         d.renderer->Render(&d.list, &d.ui, &*d.target);
         glFinish();  // count the GPU's time in the frame, not just the queueing
     }
@@ -218,6 +222,6 @@ void FrameRender(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(FrameRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

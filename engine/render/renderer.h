@@ -3,7 +3,8 @@
 // static batches, world quads and particles, then the 2D interface on top.
 // It owns every GL object it draws with and sets all the GL state it relies
 // on at the start of each pass, so nothing outside it depends on GL state.
-// Create and use it on the thread whose context is current.
+// Create, use and destroy it on the thread whose context is current, and
+// before the Window that owns the context.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
