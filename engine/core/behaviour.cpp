@@ -115,8 +115,12 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
     // An inactive object cannot run routines.
     if (!attached() || !gameObject().activeInHierarchy()) return {};
     RoutineScheduler& s = engine().routines();
-    // Forget routines that have ended so the list stays short.
-    std::erase_if(routines_, [&](RoutineId id) { return !s.IsRunning(id); });
+    // Forget routines that have ended, now and then, so the list stays short
+    // without a scan per start.
+    if (routines_.size() >= pruneAt_) {
+        std::erase_if(routines_, [&](RoutineId id) { return !s.IsRunning(id); });
+        pruneAt_ = std::max<size_t>(8, routines_.size() * 2);
+    }
     const RoutineId id = s.Start(std::move(routine), *this);
     if (id && gameObject().activeInHierarchy()) routines_.push_back(id);
     return id;

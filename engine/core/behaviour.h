@@ -87,6 +87,7 @@ class Behaviour : public Component {
     int32_t listSlot_[3] = {-1, -1, -1};
     uint32_t invokeEpoch_ = 0;
     std::vector<RoutineId> routines_;
+    size_t pruneAt_ = 8;
 };
 
 }  // namespace ss

@@ -232,6 +232,11 @@ class TypeBuilder {
             info_.fields.back().required = true;
         return *this;
     }
+    // A load-time rule over the whole component (see TypeInfo::contentCheck).
+    TypeBuilder& ContentCheck(std::string (*check)(const T&)) {
+        info_.contentCheck = [check](const Object& o) { return check(static_cast<const T&>(o)); };
+        return *this;
+    }
     // State the game computes: readable by name, not settable from content.
     template <class M>
     TypeBuilder& State(std::string name, M T::*member) {
@@ -344,6 +349,7 @@ class TypeBuilder {
     template <class R, class Fn, class... A, size_t... I>
     static Value Invoke(T& self, Fn fn, std::span<const Value> args, std::index_sequence<I...>) {
         std::tuple<reflect::Arg<A>...> converted;
+        (void)args;
         // Arguments were converted to the parameter kinds by the caller.
         ((void)reflect::FromValue(args[I], std::get<I>(converted)), ...);
         if constexpr (std::is_same_v<R, void>) {

@@ -12,6 +12,7 @@
 // Routines are resumed by the RoutineScheduler between frames; they never
 // outlive their owner.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -48,6 +49,10 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Routine frames come from size-class free lists: starting and ending
+        // routines in a running game does not reach the general heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
 
     Routine() = default;

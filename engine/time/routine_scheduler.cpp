@@ -13,6 +13,45 @@ bool Later(const auto& a, const auto& b) {
 }
 }  // namespace
 
+namespace {
+// Frames are rounded up to 64-byte classes up to 2 KiB; larger ones (rare:
+// a routine with big locals) use the heap directly.
+constexpr std::size_t kClass = 64;
+constexpr std::size_t kClasses = 32;
+struct FramePool {
+    std::vector<void*> free[kClasses];
+    ~FramePool() {
+        for (auto& list : free)
+            for (void* p : list) ::operator delete(p);
+    }
+};
+FramePool& Pool() {
+    thread_local FramePool pool;
+    return pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = (size + kClass - 1) / kClass;
+    if (c == 0 || c > kClasses) return ::operator new(size);
+    auto& list = Pool().free[c - 1];
+    if (!list.empty()) {
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    return ::operator new(c * kClass);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t c = (size + kClass - 1) / kClass;
+    if (c == 0 || c > kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().free[c - 1].push_back(p);
+}
+
 void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     if (h.promise().scheduler) h.promise().scheduler->Finished(h.promise().id);
 }
@@ -208,7 +247,7 @@ void RoutineScheduler::Tick(double gameTime, uint64_t frame) {
         const RoutineId id = timed_.back().id;
         timed_.pop_back();
         Resume(id);
-        DrainResumeNow();
+        if (!resumeNow_.empty()) DrainResumeNow();
     }
     // Next-frame waits set up before this frame; new ones wait for the next.
     frameScratch_.swap(frameWaits_);
