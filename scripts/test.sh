@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in the release
+# build and once under AddressSanitizer + UBSan. Rendering tests need a
+# display; without one the whole run goes under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+presets=("${@:-release asan}")
+# shellcheck disable=SC2206
+presets=(${presets[*]})
+
+with_display=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  with_display=(xvfb-run -a -s "-screen 0 1280x720x24")
+fi
+
+for preset in "${presets[@]}"; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "${with_display[@]}" ctest --preset "$preset" -j "$jobs"
+done
