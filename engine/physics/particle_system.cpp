@@ -57,8 +57,6 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::OnEnable() {
-    // The pool is made once, here (at spawn), never in a step.
-    pool_.resize(static_cast<size_t>(std::clamp(maxParticles, 0, kPoolLimit)));
     service_ = &PhysicsService::Of(scene());
     service_->AddParticles(*this);
     if (playOnAwake) Play();
@@ -72,6 +70,9 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
+    // The pool grows here (at spawn or when told to play), never in a step.
+    const size_t wanted = static_cast<size_t>(std::clamp(maxParticles, 0, kPoolLimit));
+    if (pool_.size() < wanted) pool_.resize(wanted);
     playing_ = true;
     emitCarry_ = 0.0f;
 }
@@ -85,7 +86,8 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && live_ < pool_.size(); ++i) Spawn();
+    const size_t cap = std::min(pool_.size(), static_cast<size_t>(std::max(maxParticles, 0)));
+    for (int i = 0; i < count && live_ < cap; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {

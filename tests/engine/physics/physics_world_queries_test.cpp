@@ -61,7 +61,9 @@ TEST(PhysicsQueries, OverlapReturnsOneEntryPerCollider) {
         hits.begin(), hits.end(),
         [](const OverlapHit& a, const OverlapHit& b) { return a.collider < b.collider; }));
     for (const OverlapHit& h : hits) {
-        if (h.userId == 1) EXPECT_EQ(h.body, tank);
+        if (h.userId == 1) {
+            EXPECT_EQ(h.body, tank);
+        }
     }
 
     world.OverlapSphere({0, 0, 0}, 5.5f, hits, /*includeTriggers=*/false);
