@@ -67,6 +67,10 @@ class TypeInfo {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
     std::deque<OperationInfo> operations;
+    // A rule the content must keep that no single field can express (enough
+    // spawn points for a wave). Run by the content loader after references
+    // are resolved; returns what is wrong, or an empty string.
+    std::function<std::string(const Object&)> contentCheck;
 
     const FieldInfo* FindField(std::string_view field) const;
     // Several operations may share a name with different argument counts.

@@ -222,6 +222,12 @@ void ContentBuilder::CheckRequired(const ComponentJob& job) {
                                        " is required (" + f.type.Describe() +
                                        ") but the content does not set it");
     });
+    for (const TypeInfo* t = &type; t; t = t->base) {
+        if (!t->contentCheck) continue;
+        const std::string why = t->contentCheck(*job.component);
+        if (!why.empty())
+            Error(job.plan->place, built_[job.item]->Path() + ": " + type.name + ": " + why);
+    }
 }
 
 std::unique_ptr<Scene> ContentBuilder::TakeScene() {
