@@ -5,6 +5,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/ui/register_ui_types.h"
 
 namespace ss {
 
@@ -59,6 +60,7 @@ void RegisterEngineTypes() {
     RegisterType<Animator, Behaviour>("Animator");
     RegisterType<AudioSource, Behaviour>("AudioSource");
     RegisterType<NavAgent, Behaviour>("NavAgent");
+    RegisterUiTypes();
     RegisterPhysicsTypes();
 }
 
