@@ -22,17 +22,17 @@ void ContentBuilder::Flatten(const PlannedObject& o, int32_t parent, bool templa
 }
 
 void ContentBuilder::Error(const ContentPlace& place, std::string message) {
-    const std::string& file = place.file < plan_->files.size() ? plan_->files[place.file]
-                                                                : plan_->file;
+    const std::string& file =
+        place.file < plan_->files.size() ? plan_->files[place.file] : plan_->file;
     errors_.Add(file, place.pointer, std::move(message));
 }
 
 float ContentBuilder::progress() const {
     // Objects are most of the work; references and checks the last tenth.
-    const float objects = items_.empty() ? 1.0f
-                                         : static_cast<float>(phase_ == Phase::Objects ? cursor_
-                                                                                        : items_.size()) /
-                                               static_cast<float>(items_.size());
+    const float objects =
+        items_.empty() ? 1.0f
+                       : static_cast<float>(phase_ == Phase::Objects ? cursor_ : items_.size()) /
+                             static_cast<float>(items_.size());
     float late = 0.0f;
     if (phase_ == Phase::References && !refs_.empty())
         late = 0.5f * static_cast<float>(cursor_) / static_cast<float>(refs_.size());
@@ -90,10 +90,10 @@ bool ContentBuilder::Step(std::chrono::nanoseconds budget) {
 void ContentBuilder::BuildObject(uint32_t index) {
     const Item& item = items_[index];
     const PlannedObject& p = *item.plan;
-    Transform* parent = item.parent >= 0 ? &built_[static_cast<size_t>(item.parent)]->transform()
-                                         : nullptr;
-    GameObject& g = item.templateRoot ? scene_->CreateTemplate(p.name)
-                                      : scene_->CreateObject(p.name, parent);
+    Transform* parent =
+        item.parent >= 0 ? &built_[static_cast<size_t>(item.parent)]->transform() : nullptr;
+    GameObject& g =
+        item.templateRoot ? scene_->CreateTemplate(p.name) : scene_->CreateObject(p.name, parent);
     built_[index] = &g;
     g.SetTag(p.tag);
     if (!p.active) g.SetActive(false);
@@ -131,7 +131,8 @@ Object* ContentBuilder::Resolve(const ContentRef& ref, uint32_t item, std::strin
     if (ref.root == ContentRef::Root::Self) {
         at = &built_[item]->transform();
     } else {
-        const auto& roots = ref.root == ContentRef::Root::Scene ? scene_->roots() : scene_->templates();
+        const auto& roots =
+            ref.root == ContentRef::Root::Scene ? scene_->roots() : scene_->templates();
         for (Transform* r : roots)
             if (r->gameObject().name() == ref.segments[0]) {
                 at = r;
@@ -198,8 +199,8 @@ void ContentBuilder::ResolveField(const FieldJob& job) {
     }
     std::string err = f.field->set(*job.component, v);
     if (!err.empty())
-        Error(f.place, TypeRegistry::Get().Of(*job.component)->name + "." + f.field->name + ": " +
-                           err);
+        Error(f.place,
+              TypeRegistry::Get().Of(*job.component)->name + "." + f.field->name + ": " + err);
 }
 
 void ContentBuilder::CheckRequired(const ComponentJob& job) {

@@ -42,8 +42,9 @@ std::unique_ptr<ScenePlan> ContentCompiler::Compile(const BuildEntry& entry) {
     documents_.push_back(std::move(*doc));
     const ContentJson& root = documents_.back();
     if (!root.is_object()) {
-        Error(file, "", "expected an object with \"objects\" (and optionally \"templates\", "
-                        "\"include\")");
+        Error(file, "",
+              "expected an object with \"objects\" (and optionally \"templates\", "
+              "\"include\")");
         return nullptr;
     }
     for (const auto& [key, value] : root.items())
@@ -68,8 +69,8 @@ std::unique_ptr<ScenePlan> ContentCompiler::Compile(const BuildEntry& entry) {
     }
     if (auto objects = root.find("objects"); objects != root.end()) {
         if (!objects->is_array()) {
-            Error(file, "/objects", "expected an array of objects, found " +
-                                        content::Describe(*objects));
+            Error(file, "/objects",
+                  "expected an array of objects, found " + content::Describe(*objects));
         } else {
             plan->objects.resize(objects->size());
             for (size_t i = 0; i < objects->size(); ++i) {
@@ -87,8 +88,8 @@ std::unique_ptr<ScenePlan> ContentCompiler::Compile(const BuildEntry& entry) {
 void ContentCompiler::CollectTemplates(const ContentJson& section, const std::string& file,
                                        const std::string& pointer, bool fromInclude) {
     if (!section.is_object()) {
-        Error(file, pointer, "expected an object of templates by name, found " +
-                                 content::Describe(section));
+        Error(file, pointer,
+              "expected an object of templates by name, found " + content::Describe(section));
         return;
     }
     for (const auto& [name, body] : section.items()) {
@@ -114,8 +115,8 @@ void ContentCompiler::CollectTemplates(const ContentJson& section, const std::st
 void ContentCompiler::ReadIncludes(const ContentJson& list, const std::string& file,
                                    const std::string& pointer) {
     if (!list.is_array()) {
-        Error(file, pointer, "expected an array of template file names, found " +
-                                 content::Describe(list));
+        Error(file, pointer,
+              "expected an array of template file names, found " + content::Describe(list));
         return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
@@ -169,8 +170,7 @@ const PlannedObject* ContentCompiler::Template(const std::string& name, const st
     auto src = templates_.find(name);
     if (src == templates_.end()) {
         Error(file, pointer,
-              "no template '" + name + "' (templates this scene can use: " + TemplateNames() +
-                  ")");
+              "no template '" + name + "' (templates this scene can use: " + TemplateNames() + ")");
         return nullptr;
     }
     const size_t before = errors_.size();
@@ -233,8 +233,9 @@ void ContentCompiler::ApplyObject(PlannedObject& node, const ContentJson& j,
         } else if (key == "children") {
             ApplyChildren(node, baseChildren, value, file, at);
         } else {
-            err = "unknown key (an object has name, tag, active, position, rotation, scale, "
-                  "components, children, $template)";
+            err =
+                "unknown key (an object has name, tag, active, position, rotation, scale, "
+                "components, children, $template)";
         }
         if (!err.empty()) Error(file, at, std::move(err));
     }
@@ -251,8 +252,8 @@ void ContentCompiler::ApplyComponents(PlannedObject& node, size_t base, const Co
         const ContentJson& e = list[i];
         const std::string at = PointerAppend(pointer, i);
         if (!e.is_object()) {
-            Error(file, at, "expected a component {\"type\": \"Class\", ...}, found " +
-                                content::Describe(e));
+            Error(file, at,
+                  "expected a component {\"type\": \"Class\", ...}, found " + content::Describe(e));
             continue;
         }
         auto t = e.find("type");
@@ -309,10 +310,11 @@ void ContentCompiler::ApplyFields(PlannedComponent& component, const ContentJson
             continue;
         }
         if (f->isStatic || !f->contentSettable) {
-            Error(file, at,
-                  type.name + "." + key +
-                      (f->isStatic ? " is class-wide" : " is state the game computes or read-only") +
-                      "; content cannot set it");
+            Error(
+                file, at,
+                type.name + "." + key +
+                    (f->isStatic ? " is class-wide" : " is state the game computes or read-only") +
+                    "; content cannot set it");
             continue;
         }
         PlannedField pf;

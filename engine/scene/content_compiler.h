@@ -39,8 +39,7 @@ class ContentCompiler {
     void Error(const std::string& file, const std::string& pointer, std::string message);
     void CollectTemplates(const ContentJson& section, const std::string& file,
                           const std::string& pointer, bool fromInclude);
-    void ReadIncludes(const ContentJson& list, const std::string& file,
-                      const std::string& pointer);
+    void ReadIncludes(const ContentJson& list, const std::string& file, const std::string& pointer);
     const PlannedObject* Template(const std::string& name, const std::string& file,
                                   const std::string& pointer);
     void ApplyObject(PlannedObject& node, const ContentJson& j, const std::string& file,
@@ -49,8 +48,8 @@ class ContentCompiler {
                          const std::string& file, const std::string& pointer);
     void ApplyChildren(PlannedObject& node, size_t base, const ContentJson& list,
                        const std::string& file, const std::string& pointer);
-    void ApplyFields(PlannedComponent& component, const ContentJson& entry,
-                     const std::string& file, const std::string& pointer);
+    void ApplyFields(PlannedComponent& component, const ContentJson& entry, const std::string& file,
+                     const std::string& pointer);
     std::string TemplateNames() const;
     ContentPlace Place(const std::string& file, const std::string& pointer);
 

@@ -66,7 +66,7 @@ std::optional<ContentJson> ContentFiles::Read(std::string_view relative, Content
                                               std::string_view fromPlace) const {
     std::string why;
     if (!IsInside(relative, why)) {
-        errors.Add(std::string(fromFile), std::string(fromPlace), "cannot read " + why);
+        errors.Add(std::string(fromFile), std::string(fromPlace), "cannot read: " + why);
         return std::nullopt;
     }
     const std::string name = DisplayName(relative);

@@ -27,14 +27,14 @@ struct ContentRef {
         Template,  // "@Name/A": from a template's root
     };
     Root root = Root::None;
-    std::vector<std::string> segments;  // for Self, may start with "." / ".."
+    std::vector<std::string> segments;    // for Self, may start with "." / ".."
     const TypeInfo* component = nullptr;  // ":Class": that component of the object
     std::string text;                     // as written, for messages
 };
 
 struct PlannedField {
     const FieldInfo* field = nullptr;
-    Value value;                  // fields that hold no reference
+    Value value;                   // fields that hold no reference
     std::vector<ContentRef> refs;  // a reference (one entry) or an array of them
     bool holdsRefs = false;
     ContentPlace place;

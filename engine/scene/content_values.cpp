@@ -158,7 +158,8 @@ std::string ReadScale(const ContentJson& j, glm::vec3& out) {
 std::string ReadReference(const ContentJson& j, ContentRef& out) {
     out = {};
     if (j.is_null()) return {};
-    if (!j.is_string()) return Expected("a reference (\"/Path\", \"./Child\", \"@Template\") or null", j);
+    if (!j.is_string())
+        return Expected("a reference (\"/Path\", \"./Child\", \"@Template\") or null", j);
     std::string text = j.get<std::string>();
     out.text = text;
     std::string path = text;
@@ -189,8 +190,8 @@ std::string ReadReference(const ContentJson& j, ContentRef& out) {
     bool names = false;
     while (from <= rest.size()) {
         const size_t slash = rest.find('/', from);
-        const std::string_view seg =
-            rest.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+        const std::string_view seg = rest.substr(
+            from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
         if (seg.empty()) {
             // "./" and "../" may end in a slash; nothing else has empty names.
             if (slash == std::string_view::npos && out.root == ContentRef::Root::Self && !names &&
