@@ -116,15 +116,17 @@ TEST_F(PhysicsComponents, HandlerDestroyingItsOwnObjectAndDeferredDestroy) {
     Wall("Box", {0, 1, 3}, {2, 2, 2});
     GameObject& shot = Shot({0, 1, 0}, 20);
     auto& shotEars = shot.AddComponent<PhysicsRecorder>();
-    auto& second = shot.AddComponent<PhysicsRecorder>();
+    int secondHeard = 0;
+    shot.AddComponent<PhysicsRecorder>().onEvent = [&](const std::string&, GameObject&) {
+        ++secondHeard;
+    };
     // The first behaviour destroys its own object at once: the second
     // behaviour on it hears nothing after that.
     shotEars.onEvent = [&](const std::string&, GameObject&) { engine.DestroyImmediate(shot); };
     auto& boxEars = scene().Find("Box")->AddComponent<PhysicsRecorder>();
     Frames(20);
     EXPECT_EQ(scene().Find("Shot"), nullptr);
-    EXPECT_EQ(second.heard.size(), 0u) << "second recorder outlived its object?";
-    (void)second;
+    EXPECT_EQ(secondHeard, 0);
     // The box either heard before the shot went, or not at all: never after.
     EXPECT_LE(boxEars.Count("enter"), 1u);
 
