@@ -26,6 +26,7 @@ class DelayedCalls {
 
     void SetClock(double gameTime, uint64_t frame) {
         now_ = gameTime;
+        if (frame != frame_) frameMark_ = seq_;
         frame_ = frame;
     }
     // Runs everything due by `gameTime` that was set up on an earlier frame.
@@ -33,21 +34,31 @@ class DelayedCalls {
     size_t PendingCount() const { return heap_.size(); }
 
   private:
-    struct Entry {
+    // The heap orders small keys; the calls themselves sit in a pool, so a
+    // due call costs a 24-byte sift, not a move of the whole record.
+    struct Key {
         double due;
-        uint64_t seq;
-        uint64_t frame;
+        uint64_t seq;  // tie-break, and "set up before this frame" test
+        uint32_t slot;
+    };
+    struct Entry {
         double interval;  // < 0: once
         ObjectId target;
         const OperationInfo* op;  // null: destroy the target
         uint32_t epoch;
         bool cancelled;
+        bool used;
     };
-    void Push(const Entry& e);
+    void Push(double due, const Entry& e);
+    void PushKey(const Key& k);
+    void Release(uint32_t slot);
 
-    std::vector<Entry> heap_;
-    std::vector<Entry> again_;
+    std::vector<Key> heap_;
+    std::vector<Key> again_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> freeSlots_;
     uint64_t seq_ = 0;
+    uint64_t frameMark_ = 0;
     uint64_t frame_ = 0;
     double now_ = 0.0;
 };

@@ -40,7 +40,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -213,11 +213,12 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 
 void RoutineScheduler::SetClock(double gameTime, uint64_t frame) {
     now_ = gameTime;
+    if (frame != frame_) frameMark_ = seq_;
     frame_ = frame;
 }
 
 void RoutineScheduler::WaitTime(RoutineId id, double seconds) {
-    timed_.push_back({now_ + (seconds > 0 ? seconds : 0.0), ++seq_, frame_, id});
+    timed_.push_back({now_ + (seconds > 0 ? seconds : 0.0), ++seq_, id});
     std::push_heap(timed_.begin(), timed_.end(),
                    [](const Timed& a, const Timed& b) { return Later(a, b); });
 }
@@ -242,13 +243,23 @@ void RoutineScheduler::Tick(double gameTime, uint64_t frame) {
     SetClock(gameTime, frame);
     const auto later = [](const Timed& a, const Timed& b) { return Later(a, b); };
     // Timed waits: everything due that was set up on an earlier frame.
-    while (!timed_.empty() && timed_.front().due <= now_ && timed_.front().frame < frame_) {
+    const uint64_t mark = frameMark_;
+    while (!timed_.empty() && timed_.front().due <= now_) {
         std::pop_heap(timed_.begin(), timed_.end(), later);
-        const RoutineId id = timed_.back().id;
+        const Timed t = timed_.back();
         timed_.pop_back();
-        Resume(id);
+        if (t.seq > mark) {  // set up during this frame: a later one resumes it
+            timedAgain_.push_back(t);
+            continue;
+        }
+        Resume(t.id);
         if (!resumeNow_.empty()) DrainResumeNow();
     }
+    for (const Timed& t : timedAgain_) {
+        timed_.push_back(t);
+        std::push_heap(timed_.begin(), timed_.end(), later);
+    }
+    timedAgain_.clear();
     // Next-frame waits set up before this frame; new ones wait for the next.
     frameScratch_.swap(frameWaits_);
     for (const Frame& f : frameScratch_) {

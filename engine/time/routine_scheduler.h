@@ -55,8 +55,7 @@ class RoutineScheduler {
     };
     struct Timed {
         double due;
-        uint64_t seq;
-        uint64_t frame;
+        uint64_t seq;  // tie-break, and "set up before this frame" test
         RoutineId id;
     };
     struct Polled {
@@ -86,6 +85,8 @@ class RoutineScheduler {
     std::vector<RoutineId> resumeNow_;
     uint64_t seq_ = 0;
     uint64_t frame_ = 0;
+    uint64_t frameMark_ = 0;
+    std::vector<Timed> timedAgain_;
     double now_ = 0.0;
     size_t live_ = 0;
 };
