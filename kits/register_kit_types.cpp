@@ -2,6 +2,8 @@
 
 #include "engine/core/type_builder.h"
 #include "kits/camera/follow_camera.h"
+#include "kits/joystick/joystick.h"
+#include "kits/joystick/virtual_button.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_marker.h"
 #include "kits/traffic/traffic_spawner.h"
@@ -14,6 +16,8 @@ void RegisterKitTypes() {
     RegisterType<MiniMap, Behaviour>("MiniMap");
     RegisterType<MiniMapMarker, Behaviour>("MiniMapMarker");
     RegisterType<FollowCamera, Behaviour>("FollowCamera");
+    RegisterType<Joystick, Behaviour>("Joystick");
+    RegisterType<VirtualButton, Behaviour>("VirtualButton");
 }
 
 }  // namespace ss
