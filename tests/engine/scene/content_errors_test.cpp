@@ -181,6 +181,10 @@ std::vector<ErrorCase> Cases() {
          needyBase + R"("must": "/A", "all": ["/A"]}]}]})",
          {},
          {"FxNeedy.level is required (int)"}},
+        {"a class's own content check",
+         needyBase + R"("must": "/A", "all": ["/A"], "level": 1, "optional": -1}]}]})",
+         {},
+         {"scenes/S.json: /objects/0/components/0: /A: FxNeedy: optional cannot be negative"}},
     };
 }
 

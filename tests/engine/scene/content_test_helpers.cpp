@@ -47,7 +47,10 @@ void FxNeedy::Reflect(TypeBuilder<FxNeedy>& t) {
         .Required()
         .Field("level", &FxNeedy::level)
         .Required()
-        .Field("optional", &FxNeedy::optional);
+        .Field("optional", &FxNeedy::optional)
+        .ContentCheck([](const FxNeedy& n) -> std::string {
+            return n.optional < 0 ? "optional cannot be negative" : "";
+        });
 }
 
 void FxKeeper::Reflect(TypeBuilder<FxKeeper>& t) {
