@@ -1,12 +1,23 @@
 #include "game/register_game_types.h"
 
 #include "engine/core/type_builder.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_stats.h"
+#include "game/level/spawn_location.h"
+#include "game/level/timer.h"
+#include "game/ui/ui_manager.h"
 
 namespace ss::game {
 
 void RegisterGameTypes() {
-    // Each game area adds its own lines here:
-    //     RegisterType<GameManager, Behaviour>("GameManager");
+    // Each game area adds its own lines here.
+    // Level control.
+    RegisterType<GameManager, Behaviour>("GameManager");
+    RegisterType<SpawnLocation, Behaviour>("SpawnLocation");
+    RegisterType<LevelStats, Behaviour>("LevelStats");
+    RegisterType<Timer, Behaviour>("Timer");
+    // In-level interface.
+    RegisterType<UIManager, Behaviour>("UIManager");
 }
 
 }  // namespace ss::game

@@ -1,0 +1,128 @@
+#include "tests/game/game_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/scene/scene_manager.h"
+#include "game/level/game_manager.h"
+#include "game/level/spawn_location.h"
+#include "game/register_game_types.h"
+#include "game/ui/ui_manager.h"
+#include "kits/register_kit_types.h"
+
+namespace ss::test {
+
+namespace fs = std::filesystem;
+
+ContentCopy::ContentCopy() {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("steelstride-game-" + std::to_string(rd()));
+    fs::create_directories(root_);
+    fs::copy(fs::path(STEELSTRIDE_SOURCE_DIR) / "content", root_, fs::copy_options::recursive);
+    std::ofstream(root_ / "build.json") << R"({"scenes": ["GamePlay", "MainMenu"]})";
+}
+
+ContentCopy::~ContentCopy() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void ContentCopy::Edit(const std::string& scene,
+                       const std::function<void(nlohmann::ordered_json&)>& edit) {
+    const fs::path file = root_ / "scenes" / (scene + ".json");
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.str(), nullptr, true, true);
+    edit(json);
+    std::ofstream(file) << json.dump(1);
+}
+
+nlohmann::ordered_json& ObjectAt(nlohmann::ordered_json& scene, const std::string& path) {
+    nlohmann::ordered_json* list = &scene["objects"];
+    nlohmann::ordered_json* found = nullptr;
+    std::stringstream parts(path);
+    std::string name;
+    while (std::getline(parts, name, '/')) {
+        if (name.empty()) continue;
+        found = nullptr;
+        for (auto& o : *list)
+            if (o.value("name", std::string()) == name) found = &o;
+        if (!found) {
+            ADD_FAILURE() << "no object " << path << " in the scene file";
+            static nlohmann::ordered_json none;
+            return none;
+        }
+        list = &(*found)["children"];
+    }
+    return *found;
+}
+
+nlohmann::ordered_json& ComponentOf(nlohmann::ordered_json& object, const std::string& type) {
+    for (auto& c : object["components"])
+        if (c.value("type", std::string()) == type) return c;
+    object["components"].push_back({{"type", type}});
+    return object["components"].back();
+}
+
+GameplayTest::GameplayTest(const ContentCopy* content) {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    engine_.SetStore(&store_);
+    if (content) {
+        EXPECT_TRUE(engine_.scenes().SetContentRoot(content->root()));
+    } else {
+        static ContentCopy* shipped = new ContentCopy();  // one copy for the whole run
+        EXPECT_TRUE(engine_.scenes().SetContentRoot(shipped->root()));
+    }
+}
+
+GameplayTest::~GameplayTest() = default;
+
+bool GameplayTest::Load(int level) {
+    store_.SetInt("CurrentLevel", level);
+    return engine_.scenes().LoadSceneNow("GamePlay");
+}
+
+void GameplayTest::Advance(double seconds) {
+    // Whole frames; a hair over so a wait of exactly `seconds` has run.
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    Frames(frames);
+}
+
+void GameplayTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_.Frame(kFrame);
+}
+
+game::GameManager& GameplayTest::gm() {
+    EXPECT_NE(game::GameManager::instance, nullptr);
+    return *game::GameManager::instance;
+}
+
+game::UIManager& GameplayTest::ui() {
+    EXPECT_NE(game::UIManager::instance, nullptr);
+    return *game::UIManager::instance;
+}
+
+GameObject& GameplayTest::Object(const std::string& path) {
+    GameObject* g = engine_.activeScene().Find(path);
+    EXPECT_NE(g, nullptr) << "no object " << path;
+    if (!g) throw std::runtime_error("no object " + path);
+    return *g;
+}
+
+bool GameplayTest::Active(const std::string& path) {
+    return Object(path).activeInHierarchy();
+}
+
+int GameplayTest::EnemyCount() {
+    int n = 0;
+    engine_.activeScene().ForEachObject([&](GameObject& g) {
+        if (g.GetComponent<game::SpawnLocation>()) ++n;
+    });
+    return n;
+}
+
+}  // namespace ss::test
