@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
-#include "engine/nav/nav_agent.h"
+#include "engine/nav/register_nav_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/ui/register_ui_types.h"
 
@@ -59,9 +59,9 @@ void RegisterEngineTypes() {
     // Each engine area registers its components here, one call per area.
     RegisterType<Animator, Behaviour>("Animator");
     RegisterType<AudioSource, Behaviour>("AudioSource");
-    RegisterType<NavAgent, Behaviour>("NavAgent");
     RegisterUiTypes();
     RegisterPhysicsTypes();
+    RegisterNavTypes();
 }
 
 }  // namespace ss

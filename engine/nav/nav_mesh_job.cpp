@@ -26,6 +26,24 @@ std::unique_ptr<NavMeshJob> NavMeshJob::Load(std::string path) {
     return job;
 }
 
+std::unique_ptr<NavMeshJob> NavMeshJob::LoadOrBake(std::string path, NavGeometry geometry,
+                                                   const NavBakeSettings& settings) {
+    std::unique_ptr<NavMeshJob> job(new NavMeshJob());
+    NavMeshJob* self = job.get();
+    self->thread_ =
+        std::thread([self, path = std::move(path), geometry = std::move(geometry), settings] {
+            NavMeshResult loaded = NavMeshFile::Load(path);
+            if (loaded.ok()) {
+                self->result_ = std::move(loaded);
+            } else {
+                self->note_ = loaded.error + "; baking instead";
+                self->result_ = NavMeshBuilder(settings).Bake(geometry, &self->progress_);
+            }
+            self->done_.store(true, std::memory_order_release);
+        });
+    return job;
+}
+
 NavMeshJob::~NavMeshJob() {
     Cancel();
     if (thread_.joinable()) thread_.join();

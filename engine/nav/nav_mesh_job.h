@@ -18,6 +18,10 @@ class NavMeshJob {
   public:
     static std::unique_ptr<NavMeshJob> Bake(NavGeometry geometry, const NavBakeSettings& settings);
     static std::unique_ptr<NavMeshJob> Load(std::string path);
+    // Loads the baked file; when it is missing or broken, bakes instead and
+    // says why in `note`.
+    static std::unique_ptr<NavMeshJob> LoadOrBake(std::string path, NavGeometry geometry,
+                                                  const NavBakeSettings& settings);
     ~NavMeshJob();
     NavMeshJob(const NavMeshJob&) = delete;
     NavMeshJob& operator=(const NavMeshJob&) = delete;
@@ -29,6 +33,8 @@ class NavMeshJob {
     // Waits for the job if it is still running. Once only: later calls give
     // an empty result with an error.
     NavMeshResult Take();
+    // Set once done when a load fell back to baking: why the file was not used.
+    const std::string& note() const { return note_; }
 
   private:
     NavMeshJob() = default;
@@ -37,6 +43,7 @@ class NavMeshJob {
     std::atomic<bool> done_{false};
     bool taken_ = false;
     NavMeshResult result_;  // written by the thread before done_ is set
+    std::string note_;      // likewise
     std::thread thread_;
 };
 

@@ -64,6 +64,12 @@ void NavWorld::LoadInBackground(std::string path) {
     job_ = NavMeshJob::Load(std::move(path));
 }
 
+void NavWorld::LoadOrBakeInBackground(std::string path, NavGeometry geometry,
+                                      const NavBakeSettings& settings) {
+    error_.clear();
+    job_ = NavMeshJob::LoadOrBake(std::move(path), std::move(geometry), settings);
+}
+
 float NavWorld::progress() const {
     return job_ ? job_->progress() : 1.0f;
 }
@@ -111,6 +117,7 @@ void NavWorld::Remove(NavAgent& agent) {
 void NavWorld::Poll() {
     if (!job_ || !job_->done()) return;
     NavMeshResult r = job_->Take();
+    if (!job_->note().empty()) log::Error(job_->note());
     job_.reset();
     if (!r.ok()) {
         error_ = r.error;

@@ -32,6 +32,10 @@ class NavWorld final : public SceneService {
     void SetMesh(std::unique_ptr<NavMesh> mesh);
     void BakeInBackground(NavGeometry geometry, const NavBakeSettings& settings);
     void LoadInBackground(std::string path);
+    // The baked file if it loads, else a bake of `geometry` (the file's
+    // fault is logged).
+    void LoadOrBakeInBackground(std::string path, NavGeometry geometry,
+                                const NavBakeSettings& settings);
     // A background bake or load under way.
     bool loading() const { return job_ != nullptr; }
     // 0..1 while loading, 1 otherwise.
