@@ -1,7 +1,8 @@
-#include "engine/scene/engine.h"
+#include <iostream>
 
-int main() {
-    ss::Engine engine;
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60.0);
-    return 0;
+#include "app/app_main.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return ss::app::RunMain(args, std::cout, std::cerr);
 }

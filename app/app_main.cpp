@@ -1,0 +1,65 @@
+#include "app/app_main.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/application.h"
+#include "app/headless_runner.h"
+#include "app/scenario/scenario_runner.h"
+#include "app/window_runner.h"
+
+namespace ss::app {
+
+namespace {
+
+int Usage(std::ostream& err, const std::string& error) {
+    err << "steelstride: " << error << " (see --help)\n";
+    return 2;
+}
+
+bool ReadScenario(const std::string& file, ScenarioScript& script, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "steelstride: cannot read the scenario '" << file << "'\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = ParseScenario(file, text.str());
+    for (const std::string& e : script.errors) err << e << "\n";
+    return script.errors.empty();
+}
+
+}  // namespace
+
+int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    ParsedOptions parsed = ParseOptions(views);
+    if (!parsed.error.empty()) return Usage(err, parsed.error);
+    const Options& options = parsed.options;
+    if (options.help) {
+        out << HelpText();
+        return 0;
+    }
+
+    // A script is checked whole before anything of the game runs.
+    ScenarioScript script;
+    if (options.scenario && !ReadScenario(*options.scenario, script, err)) return 2;
+
+    Application app(options);
+    if (!app.Init()) return 1;
+    if (!options.scenario || options.scene)
+        if (!app.LoadStartScene()) return 1;
+
+    std::unique_ptr<Frontend> frontend;
+    if (options.scenario) {
+        frontend = std::make_unique<ScenarioRunner>(std::move(script), out, err);
+    } else if (!options.headless) {
+        frontend = MakeWindowFrontend(options);
+        if (!frontend) err << "steelstride: the window is not available yet; running headless\n";
+    }
+    if (!frontend) frontend = std::make_unique<HeadlessRunner>();
+    return frontend->Run(app);
+}
+
+}  // namespace ss::app

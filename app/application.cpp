@@ -1,0 +1,49 @@
+#include "app/application.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "game/register_game_types.h"
+#include "kits/register_kit_types.h"
+
+namespace ss::app {
+
+namespace {
+std::filesystem::path StorePath(const Options& o) {
+    if (o.store) return *o.store;
+    // A scenario must never touch the player's own progress.
+    if (o.scenario) return {};
+    return SettingsStore::DefaultPath();
+}
+}  // namespace
+
+Application::Application(const Options& options)
+    : options_(options), store_(std::make_unique<SettingsStore>(StorePath(options))) {}
+
+Application::~Application() = default;
+
+std::string Application::DefaultContentRoot() {
+    return std::string(STEELSTRIDE_SOURCE_DIR) + "/content";
+}
+
+bool Application::Init() {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    engine_.SetStore(store_.get());
+    engine_.random().Seed(options_.seed);
+    const std::string root = options_.content ? *options_.content : DefaultContentRoot();
+    if (!std::filesystem::is_directory(root)) {
+        log::Error("the content folder '" + root + "' does not exist");
+        return false;
+    }
+    return engine_.scenes().SetContentRoot(root);
+}
+
+bool Application::LoadStartScene() {
+    SceneManager& scenes = engine_.scenes();
+    if (!options_.scene) return scenes.LoadSceneNow(0);
+    if (std::optional<int> position = SceneManager::AsBuildPosition(*options_.scene))
+        return scenes.LoadSceneNow(*position);
+    return scenes.LoadSceneNow(*options_.scene);
+}
+
+}  // namespace ss::app

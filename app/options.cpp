@@ -1,0 +1,108 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace ss::app {
+
+namespace {
+
+template <class T>
+bool Whole(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
+    ParsedOptions r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const size_t eq = arg.find('=');
+            arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto flag = [&](bool& out) {
+            if (inlineValue)
+                r.error = std::string(name) + " takes no value";
+            else
+                out = true;
+        };
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = std::string(*inlineValue);
+            } else if (i + 1 < args.size()) {
+                out = std::string(args[++i]);
+            } else {
+                r.error = std::string(name) + " needs a value";
+                return false;
+            }
+            if (out.empty()) {
+                r.error = std::string(name) + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (name == "--headless") {
+            flag(o.headless);
+        } else if (name == "--help" || name == "-h") {
+            flag(o.help);
+        } else if (name == "--scene") {
+            if (value(v)) o.scene = v;
+        } else if (name == "--frames") {
+            int64_t n = 0;
+            if (value(v)) {
+                if (!Whole(v, n) || n < 0)
+                    r.error =
+                        "--frames needs a whole number of frames (0 or more), got '" + v + "'";
+                else
+                    o.frames = n;
+            }
+        } else if (name == "--seed") {
+            uint64_t n = 0;
+            if (value(v)) {
+                if (!Whole(v, n))
+                    r.error = "--seed needs a whole number (0 or more), got '" + v + "'";
+                else
+                    o.seed = n;
+            }
+        } else if (name == "--store") {
+            if (value(v)) o.store = v;
+        } else if (name == "--content") {
+            if (value(v)) o.content = v;
+        } else if (name == "--scenario") {
+            if (value(v)) o.scenario = v;
+        } else if (arg.starts_with("-")) {
+            r.error = "unknown option '" + std::string(arg) + "'";
+        } else {
+            r.error = "unexpected argument '" + std::string(arg) + "'";
+        }
+    }
+    if (r.error.empty() && o.scenario && o.frames)
+        r.error = "--frames cannot be used with --scenario: the scenario advances time itself";
+    return r;
+}
+
+std::string HelpText() {
+    return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
+           "                   [--content DIR] [--scenario FILE] [--help]\n"
+           "\n"
+           "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
+           "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
+           "  --frames N       stop after N frames (default: run until interrupted)\n"
+           "  --seed N         seed of the game's random numbers (default 1)\n"
+           "  --store PATH     the settings file (default: the user's; a scenario keeps its\n"
+           "                   settings in memory unless this is given)\n"
+           "  --content DIR    the content folder (default: the game's own)\n"
+           "  --scenario FILE  run a scenario script headless (see docs/scenarios.md); exits 0\n"
+           "                   when every expectation holds, 1 when one fails, 2 when the\n"
+           "                   script cannot be read\n"
+           "  --help           show this text\n";
+}
+
+}  // namespace ss::app

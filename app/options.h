@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `steelstride`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ss::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> scene;  // a name or a build position; default position 0
+    std::optional<int64_t> frames;     // default: until interrupted
+    uint64_t seed = 1;
+    std::optional<std::string> store;  // default: the user's settings file
+    std::optional<std::string> content;
+    std::optional<std::string> scenario;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // one line; empty when the command line is good
+};
+
+// `args` without the program name.
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+std::string HelpText();
+
+}  // namespace ss::app

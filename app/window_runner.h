@@ -1,0 +1,15 @@
+#pragma once
+// The window front end: renders every frame and turns pointer, touch, keys and
+// controllers into the engine's input. Null when there is no window to open
+// (no display, or this build has none yet); the caller then runs headless.
+#include <memory>
+
+#include "app/frontend.h"
+
+namespace ss::app {
+
+struct Options;
+
+std::unique_ptr<Frontend> MakeWindowFrontend(const Options& options);
+
+}  // namespace ss::app
