@@ -18,7 +18,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/engine.h"
 
-// Every heap allocation of this program, Bullet's and ours alike.
+// Every heap allocation of this program, Bullet's and ours alike. (GCC
+// cannot see that these two match, hence the pragma.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<uint64_t> gNews{0};
 }

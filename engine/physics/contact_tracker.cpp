@@ -29,7 +29,17 @@ ContactEvent MakeContact(ContactEvent::Kind kind, const TouchingPair& p) {
     return e;
 }
 
+constexpr size_t kReservedPairs = 1024;
+
 }  // namespace
+
+ContactTracker::ContactTracker() {
+    raw_.reserve(2 * kReservedPairs);
+    touching_.reserve(kReservedPairs);
+    next_.reserve(kReservedPairs);
+    contactEvents_.reserve(kReservedPairs / 4);
+    triggerEvents_.reserve(kReservedPairs / 4);
+}
 
 void ContactTracker::BeginStep() {
     raw_.clear();

@@ -29,6 +29,10 @@ class ContactTracker {
     static constexpr float kBeginDistance = 0.01f;
     static constexpr float kKeepDistance = 0.02f;
 
+    // Room for a busy level's pairs from the start, so that the lists
+    // rarely grow (grow = allocate) in a step.
+    ContactTracker();
+
     // One step: the caller adds this step's raw pairs (any order, repeats
     // allowed, a/b in any order), then calls Finish.
     void BeginStep();

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world_records.h"
 #include "engine/physics/physics_world_scratch.h"
 #include "engine/physics/pooled_dynamics_world.h"
+#include "engine/physics/pooled_solver.h"
 #include "engine/physics/shape_cache.h"
 
 namespace ss {
@@ -49,7 +50,7 @@ PhysicsWorld::PhysicsWorld(glm::vec3 gravity)
       dispatcher_(std::make_unique<FilteredDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<BroadphaseFilter>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<PooledSolver>()),
       shapes_(std::make_unique<ShapeCache>()),
       gravity_(gravity),
       scratch_(std::make_unique<Scratch>()) {
