@@ -13,6 +13,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/ui/pointer_event_data.h"
 
 namespace ss {
 template <class T>
@@ -119,6 +120,8 @@ class GameManager : public ss::Behaviour {
     GameObject& SpawnAt(const Transform& templ, const Transform& point);
 
     int randomEnemy = 0;
+    // Never filled: the joystick's release after a form change needs none.
+    ss::PointerEventData pData;
 };
 
 }  // namespace ss::game

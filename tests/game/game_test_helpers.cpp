@@ -41,21 +41,24 @@ void ContentCopy::Edit(const std::string& scene,
 }
 
 nlohmann::ordered_json& ObjectAt(nlohmann::ordered_json& scene, const std::string& path) {
+    std::vector<std::string> names;
+    std::stringstream parts(path);
+    for (std::string name; std::getline(parts, name, '/');)
+        if (!name.empty()) names.push_back(name);
     nlohmann::ordered_json* list = &scene["objects"];
     nlohmann::ordered_json* found = nullptr;
-    std::stringstream parts(path);
-    std::string name;
-    while (std::getline(parts, name, '/')) {
-        if (name.empty()) continue;
+    for (size_t i = 0; i < names.size(); ++i) {
         found = nullptr;
-        for (auto& o : *list)
-            if (o.value("name", std::string()) == name) found = &o;
-        if (!found) {
-            ADD_FAILURE() << "no object " << path << " in the scene file";
-            static nlohmann::ordered_json none;
-            return none;
-        }
-        list = &(*found)["children"];
+        if (list->is_array())
+            for (auto& o : *list)
+                if (o.value("name", std::string()) == names[i]) found = &o;
+        if (!found) break;
+        if (i + 1 < names.size()) list = &(*found)["children"];
+    }
+    if (!found) {
+        ADD_FAILURE() << "no object " << path << " in the scene file";
+        static nlohmann::ordered_json none;
+        return none;
     }
     return *found;
 }

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "game/level/game_manager.h"
+#include "game/ui/ui_manager.h"
+#include "tests/game/game_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+using game::GameManager;
+
+bool WarningShown(GameManager& gm) {
+    return gm.warning->gameObject().activeSelf();
+}
+
+TEST(PlayerHealth, TwoHitsInOneSecondShowTheWarningUntilTwoSecondsAfterTheFirst) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    GameManager& gm = t.gm();
+    gm.playerHealth = 25.0f;
+    gm.ReducePlayerHealth(10.0f);
+    EXPECT_TRUE(WarningShown(gm));
+    t.Advance(1.0);
+    gm.ReducePlayerHealth(10.0f);
+    EXPECT_EQ(gm.playerHealth, 5.0f);
+    EXPECT_EQ(gm.HealthSlider->value(), 5.0f);
+    t.Advance(0.9);
+    EXPECT_TRUE(WarningShown(gm));
+    t.Advance(0.2);
+    EXPECT_FALSE(WarningShown(gm)) << "hidden 2 s after the first hit";
+    EXPECT_FALSE(gm.gameOver);
+    EXPECT_TRUE(gm.deadOnce);
+}
+
+TEST(PlayerHealth, ReachingExactlyZeroIsDeathAndTheLosePanelFollowsOnceTwoAndAHalfSecondsLater) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    GameManager& gm = t.gm();
+    t.Advance(0.5);
+    gm.playerHealth = 30.0f;
+    gm.ReducePlayerHealth(30.0f);
+    EXPECT_TRUE(gm.gameOver);
+    EXPECT_FALSE(gm.deadOnce);
+    EXPECT_FALSE(t.Active("/Canvas/ControlCanvas/PlayerControls/RobotControls"));
+    EXPECT_FALSE(t.Object("/Canvas/ControlCanvas/PlayerControls/BeastControls").activeSelf());
+
+    // Further damage keeps lowering and warning; the death steps do not repeat.
+    t.Advance(1.0);
+    gm.ReducePlayerHealth(5.0f);
+    EXPECT_EQ(gm.playerHealth, -5.0f);
+    EXPECT_TRUE(WarningShown(gm));
+    t.Advance(1.4);
+    EXPECT_FALSE(t.Active("/Canvas/LosePanel"));
+    t.Advance(0.2);
+    EXPECT_TRUE(t.Active("/Canvas/LosePanel"));
+    EXPECT_EQ(t.engine().time().timeScale, 0.0f);
+    EXPECT_EQ(gm.myAudio->lastPlayed(), "lose");
+    t.Advance(5.0);
+    EXPECT_FALSE(t.Active("/Canvas/WinPanel"));
+}
+
+TEST(PlayerHealth, OnlyTheRobotFormFallsAndLeavesABlast) {
+    // Without robot controls on the active form (the form scripts are not in
+    // this scene), death fires no trigger and spawns no blast.
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    GameManager& gm = t.gm();
+    gm.ReducePlayerHealth(1000.0f);
+    EXPECT_EQ(gm.robotPlayer->GetComponent<Animator>()->TriggerCount("Death"), 0);
+    int blasts = 0;
+    t.engine().activeScene().ForEachObject([&](GameObject& g) { blasts += g.name() == "Blast"; });
+    EXPECT_EQ(blasts, 0);
+}
+
+}  // namespace
+}  // namespace ss::test
