@@ -125,7 +125,7 @@ struct District {
             list.AddWorldQuad(fill);
         }
         for (int i = 0; i < (props ? 500 : 0); ++i) {
-            Particle p;
+            ParticleSprite p;
             p.position = {std::sin(i * 0.7f) * 20.0f, 2 + (i % 50) * 0.2f,
                           20 + std::cos(i * 1.3f) * 20};
             p.size = 0.6f;

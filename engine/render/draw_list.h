@@ -29,7 +29,7 @@ struct MeshItem {
 enum class ParticleBlend : uint8_t { Alpha, Additive };
 
 // A camera-facing square.
-struct Particle {
+struct ParticleSprite {
     glm::vec3 position{0.0f};
     float size = 1.0f;
     glm::vec4 color{1.0f};
@@ -62,18 +62,18 @@ class DrawList {
         meshes_.push_back({&mesh, &material, model, castShadows});
     }
     void AddBatch(const StaticBatch& batch) { batches_.push_back(&batch); }
-    void AddParticle(const Particle& particle) { particles_.push_back(particle); }
+    void AddParticle(const ParticleSprite& particle) { particles_.push_back(particle); }
     void AddWorldQuad(const WorldQuad& quad) { worldQuads_.push_back(quad); }
 
     const std::vector<MeshItem>& meshes() const { return meshes_; }
     const std::vector<const StaticBatch*>& batches() const { return batches_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<ParticleSprite>& particles() const { return particles_; }
     const std::vector<WorldQuad>& worldQuads() const { return worldQuads_; }
 
   private:
     std::vector<MeshItem> meshes_;
     std::vector<const StaticBatch*> batches_;
-    std::vector<Particle> particles_;
+    std::vector<ParticleSprite> particles_;
     std::vector<WorldQuad> worldQuads_;
 };
 

@@ -112,7 +112,7 @@ void FramePlanner::PlanShadows(const DrawList& list, int shadowMapSize, FramePla
 void FramePlanner::PlanParticles(const DrawList& list, FramePlan* plan) {
     plan->particles.clear();
     plan->particleRuns.clear();
-    const std::vector<Particle>& particles = list.particles();
+    const std::vector<ParticleSprite>& particles = list.particles();
     if (particles.empty()) return;
     const glm::vec3 forward = list.camera.Forward();
     order_.clear();
@@ -125,15 +125,15 @@ void FramePlanner::PlanParticles(const DrawList& list, FramePlan* plan) {
     // Grouped by blend and texture so each group is one instanced draw;
     // far to near inside a group for alpha blending.
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        const Particle& pa = particles[a];
-        const Particle& pb = particles[b];
+        const ParticleSprite& pa = particles[a];
+        const ParticleSprite& pb = particles[b];
         if (pa.blend != pb.blend) return pa.blend < pb.blend;
         if (pa.texture != pb.texture) return std::less<const Texture*>()(pa.texture, pb.texture);
         if (depth_[a] != depth_[b]) return depth_[a] > depth_[b];
         return a < b;
     });
     for (uint32_t index : order_) {
-        const Particle& p = particles[index];
+        const ParticleSprite& p = particles[index];
         if (plan->particleRuns.empty() || plan->particleRuns.back().texture != p.texture ||
             plan->particleRuns.back().blend != p.blend)
             plan->particleRuns.push_back(

@@ -249,7 +249,7 @@ TEST_F(SceneRenderTest, CullingSkipsUnseenItemsAndSortsByMaterial) {
 
 TEST_F(SceneRenderTest, ParticlesFaceTheCameraAndBlend) {
     list_.environment.skyColor = glm::vec3(0.0f);
-    Particle spark;
+    ParticleSprite spark;
     spark.position = {0, 1, 0};
     spark.size = 3.0f;
     spark.color = {1, 0, 0, 1};
@@ -259,7 +259,7 @@ TEST_F(SceneRenderTest, ParticlesFaceTheCameraAndBlend) {
     spark.color = {0, 0, 1, 1};
     spark.blend = ParticleBlend::Alpha;
     list_.AddParticle(spark);
-    Particle hidden = spark;
+    ParticleSprite hidden = spark;
     hidden.position = {-20, 1, -20};  // behind the camera in both views
     list_.AddParticle(hidden);
 
