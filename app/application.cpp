@@ -35,6 +35,9 @@ bool Application::Init() {
         log::Error("the content folder '" + root + "' does not exist");
         return false;
     }
+    // Headless runs repeat frame for frame; the window front end, which runs
+    // on the real clock, switches background loads back to a time budget.
+    engine_.scenes().SetRepeatableLoads(kRepeatableLoadItems);
     return engine_.scenes().SetContentRoot(root);
 }
 

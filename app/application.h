@@ -15,6 +15,8 @@ class Application {
   public:
     // Headless runs and scenarios advance by this much per frame.
     static constexpr double kFrameTime = 1.0 / 60.0;
+    // Objects a background load builds per headless frame.
+    static constexpr size_t kRepeatableLoadItems = 500;
 
     explicit Application(const Options& options);
     ~Application();

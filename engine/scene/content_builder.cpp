@@ -45,11 +45,13 @@ float ContentBuilder::progress() const {
     return 0.9f * objects + 0.1f * late;
 }
 
-bool ContentBuilder::Step(std::chrono::nanoseconds budget) {
+bool ContentBuilder::Step(std::chrono::nanoseconds budget, size_t maxItems) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     unsigned sinceClock = 0;
+    size_t items = 0;
     while (phase_ != Phase::Done) {
+        if (maxItems > 0 && items++ == maxItems) break;
         switch (phase_) {
             case Phase::Objects:
                 if (cursor_ < items_.size()) {

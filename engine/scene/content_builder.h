@@ -26,9 +26,10 @@ class ContentBuilder {
     ContentBuilder(const ContentBuilder&) = delete;
     ContentBuilder& operator=(const ContentBuilder&) = delete;
 
-    // Works until finished or until `budget` has passed (zero: no limit).
-    // True once finished; the scene is good only if errors() is empty.
-    bool Step(std::chrono::nanoseconds budget);
+    // Works until finished, until `budget` has passed or until `maxItems`
+    // objects, references and checks are done (zero: no limit). True once
+    // finished; the scene is good only if errors() is empty.
+    bool Step(std::chrono::nanoseconds budget, size_t maxItems = 0);
     bool finished() const { return phase_ == Phase::Done; }
     // 0 to 1 over the whole build.
     float progress() const;

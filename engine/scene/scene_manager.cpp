@@ -132,7 +132,7 @@ void SceneManager::FrameEnd() {
     while (!jobs_.empty()) {
         AsyncLoadJob& job = *jobs_.front();
         if (!job.builder) {
-            if (!job.compiled()) {
+            if (!job.compiled() && repeatableItems_ == 0) {
                 job.handle().Report(kReadShare * 0.5f);
                 return;
             }
@@ -146,7 +146,10 @@ void SceneManager::FrameEnd() {
             job.handle().Report(kReadShare);
             job.builder = std::make_unique<ContentBuilder>(engine_, std::move(plan));
         }
-        const bool built = job.builder->Step(budget_);
+        const bool built =
+            repeatableItems_ > 0
+                ? job.builder->Step(std::chrono::nanoseconds::zero(), repeatableItems_)
+                : job.builder->Step(budget_);
         job.handle().Report(kReadShare + (kBuiltShare - kReadShare) * job.builder->progress());
         if (!built) return;
         if (!job.builder->errors().empty()) {

@@ -60,6 +60,11 @@ class SceneManager {
     // Main-thread time per frame spent building a background load.
     void SetBuildBudget(std::chrono::nanoseconds budget) { budget_ = budget; }
     std::chrono::nanoseconds buildBudget() const { return budget_; }
+    // Headless runs must repeat frame for frame, which thread timing would
+    // spoil: with `objectsPerFrame` > 0 a background load waits for its worker
+    // at the first frame's end and then builds that many items per frame,
+    // whatever the clock says. Zero (the default) goes back to the time budget.
+    void SetRepeatableLoads(size_t objectsPerFrame) { repeatableItems_ = objectsPerFrame; }
 
     // The reason the last load of any kind failed, empty after a success.
     const std::string& lastError() const { return lastError_; }
@@ -83,6 +88,7 @@ class SceneManager {
     BuildList buildList_;
     std::deque<std::unique_ptr<AsyncLoadJob>> jobs_;
     std::chrono::nanoseconds budget_ = std::chrono::microseconds(1500);
+    size_t repeatableItems_ = 0;
     std::string lastError_;
 };
 

@@ -143,6 +143,26 @@ TEST_F(SceneManagerTest, BackgroundLoadBuildsOverFramesWithRisingProgressThenSwi
     EXPECT_FALSE(engine.scenes().loading());
 }
 
+TEST_F(SceneManagerTest, RepeatableLoadsTakeTheSameFramesEveryRun) {
+    UseGenerated(400);
+    auto framesToLoad = [&] {
+        EXPECT_TRUE(engine.scenes().LoadSceneNow("Start"));
+        engine.scenes().SetRepeatableLoads(100);
+        auto load = engine.scenes().LoadSceneAsync("Big");
+        int frames = 0;
+        while (!load->isDone() && frames < 1000) {
+            engine.Frame(kFrame);
+            ++frames;
+        }
+        EXPECT_FALSE(load->failed()) << load->error();
+        return frames;
+    };
+    const int first = framesToLoad();
+    // 401 objects, 400 references and 401 checks at 100 a frame.
+    EXPECT_EQ(first, 13);
+    EXPECT_EQ(framesToLoad(), first);
+}
+
 TEST_F(SceneManagerTest, ARoutineWaitingForABackgroundLoadCompletesAtTimeScaleZero) {
     UseGenerated(50);
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Start"));

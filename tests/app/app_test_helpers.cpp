@@ -1,0 +1,133 @@
+#include "tests/app/app_test_helpers.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_main.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+
+namespace ss::test {
+
+namespace {
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+}  // namespace
+
+RunResult RunBinary(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string cmd = Quote(STEELSTRIDE_BINARY);
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " > " + Quote(dir.Path("out")) + " 2> " + Quote(dir.Path("err")) + " < /dev/null";
+    const int status = std::system(cmd.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(dir.Path("out"));
+    r.err = Slurp(dir.Path("err"));
+    return r;
+}
+
+RunResult RunInProcess(const std::vector<std::string>& args) {
+    RegisterAppFixtures();
+    std::ostringstream out, err;
+    RunResult r;
+    {
+        // The program's log lines would go to the terminal; keep them with err.
+        log::Capture capture(/*quiet=*/true);
+        r.exitCode = app::RunMain(args, out, err);
+        for (const log::Line& l : capture.Lines()) r.err += l.text + "\n";
+    }
+    r.out = out.str();
+    r.err = err.str() + r.err;
+    return r;
+}
+
+std::string Fixture(const std::string& relative) {
+    return std::string(STEELSTRIDE_TEST_DIR) + "/fixtures/" + relative;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    root_ = std::filesystem::temp_directory_path() /
+            ("steelstride_app_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path p = root_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+void AxCounter::Reflect(TypeBuilder<AxCounter>& t) {
+    t.Field("hits", &AxCounter::hits)
+        .Field("speed", &AxCounter::speed)
+        .Field("label", &AxCounter::label)
+        .Field("next", &AxCounter::next)
+        .Field("panel", &AxCounter::panel)
+        .Field("offset", &AxCounter::offset)
+        .State("axis", &AxCounter::axis)
+        .State("fired", &AxCounter::fired)
+        .State("roll", &AxCounter::roll)
+        .Op("Hit", &AxCounter::Hit)
+        .Op("Add", &AxCounter::Add)
+        .Op("Half", &AxCounter::Half)
+        .Op("Say", &AxCounter::Say)
+        .Op("Roll", &AxCounter::Roll)
+        .Op("Pause", &AxCounter::Pause)
+        .Op("LoadLater", &AxCounter::LoadLater);
+}
+
+void AxCounter::Update() {
+    axis = engine().input().GetAxis("Horizontal");
+    if (engine().input().GetButtonDown("Fire")) ++fired;
+}
+
+void AxCounter::Say(const std::string& text) {
+    log::Info(label + " says " + text);
+}
+
+void AxCounter::Roll() {
+    roll = random().Range(0, 1000000);
+}
+
+Routine AxCounter::LoadLater(const std::string& scene) {
+    load = engine().scenes().LoadSceneAsync(scene);
+    co_await WaitUntil([this] { return load->isDone(); });
+    log::Info(label + " arrived in " + engine().activeScene().name());
+}
+
+void AxWidget::Reflect(TypeBuilder<AxWidget>& t) {
+    t.Field("events", &AxWidget::events)
+        .Op("OnPointerDown", &AxWidget::OnPointerDown)
+        .Op("OnPointerUp", &AxWidget::OnPointerUp)
+        .Op("OnPointerClick", &AxWidget::OnPointerClick);
+}
+
+void RegisterAppFixtures() {
+    RegisterType<AxCounter, Behaviour>("AxCounter");
+    RegisterType<AxKeeper, Behaviour>("AxKeeper");
+    RegisterType<AxWidget, Behaviour>("AxWidget");
+}
+
+}  // namespace ss::test
