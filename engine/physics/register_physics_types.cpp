@@ -2,6 +2,7 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/particle_system.h"
@@ -15,6 +16,7 @@ void RegisterPhysicsTypes() {
     RegisterType<Collider, Behaviour>("Collider");
     RegisterType<BoxCollider, Collider>("BoxCollider");
     RegisterType<SphereCollider, Collider>("SphereCollider");
+    RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
     RegisterType<MeshCollider, Collider>("MeshCollider");
     RegisterType<CharacterMover, Collider>("CharacterMover");
     RegisterType<ParticleSystem, Behaviour>("ParticleSystem");

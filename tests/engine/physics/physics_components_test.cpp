@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/particle_system.h"
 #include "tests/engine/physics/physics_scene_fixture.h"
@@ -205,6 +206,23 @@ TEST_F(PhysicsComponents, RigidBodyRemovedFromALivingObjectLeavesStaticColliders
     Frames(10);
     EXPECT_FLOAT_EQ(soldier.transform().position().y, after);
     EXPECT_EQ(physics().OverlapSphere(soldier.transform().position(), 0.1f).size(), 1u);
+}
+
+TEST_F(PhysicsComponents, RigidBodyAddedAfterItsCollidersTakesThemOver) {
+    Floor();
+    GameObject& crate = Object("Crate", {0, 3, 0});
+    crate.AddComponent<CapsuleCollider>().SetHeight(1.0f);  // static while alone
+    GameObject& lid = Object("Lid", {0, 1, 0}, &crate.transform());
+    lid.AddComponent<BoxCollider>().SetSize({1, 0.2f, 1});
+    Frames(5);
+    EXPECT_FLOAT_EQ(crate.transform().position().y, 3.0f);
+    auto& rb = crate.AddComponent<Rigidbody>();
+    EXPECT_EQ(crate.GetComponent<CapsuleCollider>()->attachedRigidbody(), &rb);
+    EXPECT_EQ(lid.GetComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    Frames(100);
+    // It fell until the lid (2 below it, 0.2 thick) rested on the floor.
+    EXPECT_NEAR(crate.transform().position().y, 2.1f, 0.05f);
+    EXPECT_NEAR(lid.transform().position().y, 0.1f, 0.05f);
 }
 
 // A script that adds a box collider to its object when the object wakes, as
