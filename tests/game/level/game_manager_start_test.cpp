@@ -46,7 +46,7 @@ TEST(GameManagerStart, StartsLevelsOneToNineteenAtOnceAndWaitsOnTheStoryOtherwis
         if (c.startsAtOnce) {
             EXPECT_EQ(gm.levelNo, c.stored);
             ASSERT_TRUE(gm.activeLevel);
-            EXPECT_EQ(gm.activeLevel->name(), "Level " + std::to_string(c.stored + 1));
+            EXPECT_EQ(gm.activeLevel->name(), "Level" + std::to_string(c.stored + 1));
             EXPECT_TRUE(gm.activeLevel->activeInHierarchy());
             EXPECT_EQ(gm.targetTime, gm.levelStats->time);
             EXPECT_EQ(gm.timerRef->timeLeft, gm.levelStats->time);
@@ -114,7 +114,7 @@ TEST(GameManagerStart, ClosingTheStoryStartsLevelZero) {
     EXPECT_TRUE(gm.timerRef->stop);
     t.ui().DisableInitialStory();
     EXPECT_FALSE(gm.timerRef->stop);
-    EXPECT_EQ(gm.activeLevel->name(), "Level 1");
+    EXPECT_EQ(gm.activeLevel->name(), "Level1");
     EXPECT_FALSE(t.Active("/Canvas/StoryPanel"));
     EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/PlayerControls"));
     EXPECT_TRUE(t.Active("/Canvas/HUD/Bars"));
