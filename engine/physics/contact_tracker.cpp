@@ -39,12 +39,14 @@ ContactTracker::ContactTracker() {
     next_.reserve(kReservedPairs);
     contactEvents_.reserve(kReservedPairs / 4);
     triggerEvents_.reserve(kReservedPairs / 4);
+    triggerExits_.reserve(kReservedPairs / 4);
 }
 
 void ContactTracker::BeginStep() {
     raw_.clear();
     contactEvents_.clear();
     triggerEvents_.clear();
+    triggerExits_.clear();
 }
 
 void ContactTracker::Add(TouchingPair pair) {
@@ -86,14 +88,21 @@ void ContactTracker::Finish() {
             }
         } else if (takeOld) {
             const TouchingPair& p = touching_[j++];
-            if (!p.trigger) contactEvents_.push_back(MakeContact(ContactEvent::Kind::End, p));
+            if (p.trigger) {
+                triggerExits_.push_back({p.a, p.b, p.userA, p.userB, p.bodyA, p.bodyB});
+            } else {
+                contactEvents_.push_back(MakeContact(ContactEvent::Kind::End, p));
+            }
         } else {
             // Present in both: still touching. A collider that turned into a
             // trigger (or back) between steps ends one kind and starts the other.
             const TouchingPair& now = raw_[i++];
             const TouchingPair& before = touching_[j++];
             if (now.trigger != before.trigger) {
-                if (!before.trigger) {
+                if (before.trigger) {
+                    triggerExits_.push_back({before.a, before.b, before.userA, before.userB,
+                                             before.bodyA, before.bodyB});
+                } else {
                     contactEvents_.push_back(MakeContact(ContactEvent::Kind::End, before));
                 }
                 if (now.distance > kBeginDistance) continue;
@@ -116,6 +125,7 @@ void ContactTracker::Clear() {
     next_.clear();
     contactEvents_.clear();
     triggerEvents_.clear();
+    triggerExits_.clear();
 }
 
 }  // namespace ss

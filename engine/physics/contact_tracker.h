@@ -44,6 +44,8 @@ class ContactTracker {
 
     const std::vector<ContactEvent>& contactEvents() const { return contactEvents_; }
     const std::vector<TriggerEvent>& triggerEvents() const { return triggerEvents_; }
+    // Trigger pairs that stopped overlapping (or lost a collider) this step.
+    const std::vector<TriggerEvent>& triggerExits() const { return triggerExits_; }
     const std::vector<TouchingPair>& touching() const { return touching_; }
 
   private:
@@ -52,6 +54,7 @@ class ContactTracker {
     std::vector<TouchingPair> next_;
     std::vector<ContactEvent> contactEvents_;
     std::vector<TriggerEvent> triggerEvents_;
+    std::vector<TriggerEvent> triggerExits_;
 };
 
 }  // namespace ss

@@ -89,7 +89,7 @@ class PhysicsService final : public SceneService {
     void DeliverStrikes();
     void SendCollision(Collider& self, Collider& other, const ContactEvent& e, bool selfIsA,
                        bool enter);
-    void SendTrigger(Collider& self, Collider& other);
+    void SendTrigger(Collider& self, Collider& other, bool enter);
 
     Scene& scene_;
     PhysicsWorld world_;

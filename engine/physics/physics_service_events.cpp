@@ -70,13 +70,19 @@ void PhysicsService::SendCollision(Collider& self, Collider& other, const Contac
     }
 }
 
-void PhysicsService::SendTrigger(Collider& self, Collider& other) {
+void PhysicsService::SendTrigger(Collider& self, Collider& other, bool enter) {
     Ref<GameObject> own, body;
     Receivers(self, own, body);
     const Ref<Collider> otherRef(other);
     for (const Ref<GameObject>& target : {own, body}) {
         if (!target) continue;
-        ForEachBehaviour(target, otherRef, [&](Behaviour& b) { b.OnTriggerEnter(*otherRef); });
+        ForEachBehaviour(target, otherRef, [&](Behaviour& b) {
+            if (enter) {
+                b.OnTriggerEnter(*otherRef);
+            } else {
+                b.OnTriggerExit(*otherRef);
+            }
+        });
     }
 }
 
@@ -97,14 +103,18 @@ void PhysicsService::DeliverContacts() {
 }
 
 void PhysicsService::DeliverTriggers() {
-    const std::vector<TriggerEvent>& events = world_.triggerEvents();
-    for (size_t i = 0; i < events.size(); ++i) {
-        Collider* a = ColliderOf(events[i].userA);
-        Collider* b = ColliderOf(events[i].userB);
-        if (!a || !b) continue;
-        const Ref<Collider> ra(a), rb(b);
-        SendTrigger(*a, *b);
-        if (ra && rb) SendTrigger(*rb, *ra);
+    // Entries, then exits; an exit whose other side is gone is dropped.
+    for (const bool enter : {true, false}) {
+        const std::vector<TriggerEvent>& events =
+            enter ? world_.triggerEvents() : world_.triggerExits();
+        for (size_t i = 0; i < events.size(); ++i) {
+            Collider* a = ColliderOf(events[i].userA);
+            Collider* b = ColliderOf(events[i].userB);
+            if (!a || !b) continue;
+            const Ref<Collider> ra(a), rb(b);
+            SendTrigger(*a, *b, enter);
+            if (ra && rb) SendTrigger(*rb, *ra, enter);
+        }
     }
 }
 

@@ -109,6 +109,7 @@ class PhysicsWorld {
     // This step's events, sorted by collider pair; valid until the next step.
     const std::vector<ContactEvent>& contactEvents() const { return tracker_.contactEvents(); }
     const std::vector<TriggerEvent>& triggerEvents() const { return tracker_.triggerEvents(); }
+    const std::vector<TriggerEvent>& triggerExits() const { return tracker_.triggerExits(); }
     const std::vector<TouchingPair>& touchingPairs() const { return tracker_.touching(); }
 
     // --- queries ----------------------------------------------------------

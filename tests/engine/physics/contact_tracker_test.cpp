@@ -71,6 +71,12 @@ TEST(ContactTracker, EventsSortedByPairWhateverTheInputOrder) {
     EXPECT_EQ(t.contactEvents()[0].b.index, 4u);
     EXPECT_EQ(t.contactEvents()[1].b.index, 9u);
     EXPECT_TRUE(t.triggerEvents().empty());
+    EXPECT_TRUE(t.triggerExits().empty());
+    // The trigger pair parts: one exit.
+    StepWith(t, {Pair(2, 3, 0)});
+    EXPECT_EQ(t.triggerExits().size(), 1u);
+    StepWith(t, {Pair(2, 3, 0)});
+    EXPECT_TRUE(t.triggerExits().empty());
 }
 
 TEST(ContactTracker, ReusedSlotIsANewPair) {

@@ -60,11 +60,13 @@ TEST_F(PhysicsComponents, TriggerEntryReachesBothSidesOnce) {
     auto& runnerEars = runner.AddComponent<PhysicsRecorder>();
     Frames(100);
     EXPECT_GT(runner.transform().position().z, 8.0f);  // passed through
-    ASSERT_EQ(gateEars.heard.size(), 1u);
+    ASSERT_EQ(gateEars.heard.size(), 2u);
     EXPECT_EQ(gateEars.heard[0].what, "trigger");
     EXPECT_EQ(gateEars.heard[0].other, "Shot");
-    ASSERT_EQ(runnerEars.heard.size(), 1u);
+    EXPECT_EQ(gateEars.heard[1].what, "trigger exit");
+    ASSERT_EQ(runnerEars.heard.size(), 2u);
     EXPECT_EQ(runnerEars.heard[0].other, "Gate");
+    EXPECT_EQ(runnerEars.heard[1].what, "trigger exit");
 }
 
 // A robot-like body: rigid body on the root, a collider on a tagged child.

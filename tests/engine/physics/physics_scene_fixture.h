@@ -27,6 +27,7 @@ class PhysicsRecorder : public Behaviour {
     void OnCollisionEnter(const Collision& c) override { Record("enter", c); }
     void OnCollisionExit(const Collision& c) override { Record("exit", c); }
     void OnTriggerEnter(Collider& other) override { Note("trigger", other.gameObject(), ""); }
+    void OnTriggerExit(Collider& other) override { Note("trigger exit", other.gameObject(), ""); }
     void OnParticleCollision(GameObject& struck) override { Note("particle", struck, ""); }
 
     size_t Count(const std::string& what) const {
