@@ -74,6 +74,9 @@ GameplayTest::GameplayTest(const ContentCopy* content) {
     RegisterKitTypes();
     game::RegisterGameTypes();
     engine_.SetStore(&store_);
+    // Background loads build a fixed share per frame, as in headless runs, so
+    // a reload takes the same frames every time.
+    engine_.scenes().SetRepeatableLoads(500);
     if (content) {
         EXPECT_TRUE(engine_.scenes().SetContentRoot(content->root()));
     } else {

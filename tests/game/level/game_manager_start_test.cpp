@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/reflection.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/ui/slider.h"
 #include "game/level/game_manager.h"
@@ -104,6 +105,30 @@ TEST(GameManagerStart, ASecondStartLevelRestartsTheCountdownAndAddsOneEnemy) {
     for (size_t i = 1; i < wave.size(); ++i) EXPECT_NE(gm.randomPoints[0], wave[i]);
     EXPECT_NE(gm.randomPoints[0], wave[0]);
     EXPECT_LT(gm.randomPoints[0], 7) << "the last spawn point is never drawn";
+}
+
+TEST(GameManagerStart, CopiesTheTrafficParkingPositionAtWake) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    EXPECT_EQ(t.gm().unusedCar, glm::vec3(0, -500, 0));
+}
+
+TEST(GameManagerStart, TheTutorialClipRoutineStartsTheLevelAfterItsTime) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(0));
+    GameManager& gm = t.gm();
+    gm.robotPlayer->SetActive(false);
+    Value args[] = {Value(1.5f), Value(0)};
+    CallResult r = CallOperation(gm, "WaitAnimationClip", args);
+    ASSERT_TRUE(r.ok) << r.error;
+    t.Advance(1.4);
+    EXPECT_TRUE(gm.timerRef->stop);
+    t.Advance(0.2);
+    EXPECT_FALSE(gm.timerRef->stop);
+    EXPECT_TRUE(gm.robotPlayer->activeInHierarchy());
+    EXPECT_TRUE(t.Active("/Canvas/HUD/Bars"));
+    EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/PlayerControls"));
+    EXPECT_EQ(gm.activeLevel->name(), "Level1");
 }
 
 TEST(GameManagerStart, ClosingTheStoryStartsLevelZero) {

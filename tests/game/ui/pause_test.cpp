@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "engine/ui/image.h"
 #include "game/level/game_manager.h"
@@ -87,6 +88,27 @@ TEST(Pause, WithoutAnAdManagerPauseStillWorks) {
     EXPECT_FALSE(t.ui().admanager);
     t.ui().Pause();
     EXPECT_TRUE(t.Active("/Canvas/PausePanel"));
+}
+
+TEST(SceneChanges, ASceneThatCannotBeLoadedTakesTheLoadingPanelDownAgain) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    log::Capture capture;
+    t.ui().StartCoroutine(t.ui().Loading("Nowhere"));
+    t.Frames(3);
+    EXPECT_FALSE(t.Active("/Canvas/LoadingPanel"));
+    EXPECT_TRUE(capture.Contains("UIManager.Loading: Nowhere could not be loaded"));
+    EXPECT_EQ(t.engine().activeScene().name(), "GamePlay");
+}
+
+TEST(SceneChanges, NextLevelStoresTheFollowingIndexAndReloadsTheScene) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(18));
+    t.ui().NextLevel();
+    EXPECT_EQ(t.store().GetInt("CurrentLevel"), 19);
+    t.Frames(10);
+    EXPECT_EQ(t.gm().levelNo, 19);
+    EXPECT_EQ(t.ui().currentPoints, 0);
 }
 
 TEST(Controls, FormControlSetsAndTheJoystickImageSwitch) {
