@@ -7,13 +7,13 @@
 
 namespace ss {
 
-glm::u8vec4 Image::Pixel(int x, int y) const {
+glm::u8vec4 Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t stride = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> row(stride);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
@@ -25,14 +25,14 @@ void Image::FlipVertically() {
     }
 }
 
-std::optional<Image> LoadImageFile(const std::string& path, std::string* error) {
+std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
         if (error) *error = path + ": cannot read the image (" + stbi_failure_reason() + ")";
         return std::nullopt;
     }
-    Image image;
+    Bitmap image;
     image.width = w;
     image.height = h;
     image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
@@ -40,7 +40,7 @@ std::optional<Image> LoadImageFile(const std::string& path, std::string* error) 
     return image;
 }
 
-bool SavePng(const Image& image, const std::string& path, std::string* error) {
+bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
     if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         if (error) *error = path + ": no picture to save";
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 // An RGBA8 picture in memory, top row first: what a screenshot reads back
-// and what textures are loaded from.
+// and what textures are loaded from. (Image is the interface widget.)
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
@@ -9,7 +9,7 @@
 
 namespace ss {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -21,9 +21,9 @@ struct Image {
 };
 
 // PNG, JPEG, TGA or BMP through stb_image; the error names the file and why.
-std::optional<Image> LoadImageFile(const std::string& path, std::string* error);
+std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error);
 // Writes a PNG; false (and the reason in `error`) when the file cannot be
 // written. An empty image is refused rather than saved as a broken file.
-bool SavePng(const Image& image, const std::string& path, std::string* error);
+bool SavePng(const Bitmap& image, const std::string& path, std::string* error);
 
 }  // namespace ss

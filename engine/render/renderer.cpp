@@ -209,8 +209,8 @@ void Renderer::DrawInterface(const UiCanvas& ui) {
     glDepthMask(GL_TRUE);
 }
 
-Image Renderer::ReadPixels(const RenderTarget* target, glm::ivec2 windowSize) const {
-    Image image;
+Bitmap Renderer::ReadPixels(const RenderTarget* target, glm::ivec2 windowSize) const {
+    Bitmap image;
     const glm::ivec2 size = target ? target->size() : windowSize;
     if (size.x <= 0 || size.y <= 0) return image;
     image.width = size.x;

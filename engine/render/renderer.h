@@ -45,7 +45,7 @@ class Renderer {
 
     // The pixels of `target` (or of the window's back buffer, before the
     // swap), top row first.
-    Image ReadPixels(const RenderTarget* target, glm::ivec2 windowSize = {0, 0}) const;
+    Bitmap ReadPixels(const RenderTarget* target, glm::ivec2 windowSize = {0, 0}) const;
 
     const RenderStats& stats() const { return stats_; }
     const FramePlan& plan() const { return plan_; }

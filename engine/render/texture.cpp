@@ -25,15 +25,15 @@ Texture Texture::FromRgba(int width, int height, const uint8_t* rgba,
     return t;
 }
 
-Texture Texture::FromImage(const Image& image, const TextureOptions& options) {
-    Image flipped = image;
+Texture Texture::FromImage(const Bitmap& image, const TextureOptions& options) {
+    Bitmap flipped = image;
     flipped.FlipVertically();
     return FromRgba(flipped.width, flipped.height, flipped.rgba.data(), options);
 }
 
 std::optional<Texture> Texture::Load(const std::string& path, std::string* error,
                                      const TextureOptions& options) {
-    std::optional<Image> image = LoadImageFile(path, error);
+    std::optional<Bitmap> image = LoadImageFile(path, error);
     if (!image) return std::nullopt;
     return FromImage(*image, options);
 }

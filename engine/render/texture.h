@@ -19,7 +19,7 @@ struct TextureOptions {
 class Texture {
   public:
     // `image` is top row first, as loaded or read back.
-    static Texture FromImage(const Image& image, const TextureOptions& options = {});
+    static Texture FromImage(const Bitmap& image, const TextureOptions& options = {});
     // `rgba` holds width x height pixels, bottom row first.
     static Texture FromRgba(int width, int height, const uint8_t* rgba,
                             const TextureOptions& options = {});

@@ -31,7 +31,7 @@ TEST_F(InterfaceRenderTest, TextDarkensThePixelsWhereItStands) {
     ui.DrawRect({0, 0, 1280, 720}, glm::vec4(1));
     const Rect label{340, 300, 600, 120};
     ui.DrawText(*font, "STEELSTRIDE", label, 80.0f, {0, 0, 0, 1}, TextAlign::Center);
-    const Image image = Draw(nullptr, &ui);
+    const Bitmap image = Draw(nullptr, &ui);
 
     const int inside = CountPixels(image, Px(label.x), Px(label.y), Px(label.x + label.width),
                                    Px(label.y + label.height), Dark);
@@ -70,7 +70,7 @@ TEST_F(InterfaceRenderTest, FillCoversItsShareOfTheBar) {
                                                                 : Rect{200, 300, 880, 120};
         ui.DrawRect(bar, {0.2f, 0.2f, 0.2f, 1});
         ui.DrawFilled(bar, nullptr, glm::vec4(1), c.fill);
-        const Image image = Draw(nullptr, &ui);
+        const Bitmap image = Draw(nullptr, &ui);
         const int x0 = Px(bar.x), y0 = Px(bar.y), x1 = Px(bar.x + bar.width),
                   y1 = Px(bar.y + bar.height);
         const int white = CountPixels(image, x0, y0, x1, y1, White);
@@ -93,13 +93,13 @@ TEST_F(InterfaceRenderTest, SliderShowsValueOfMaximum) {
     style.background = {0, 0, 0, 1};
     style.fill = glm::vec4(1);
     ui.DrawSlider({0, 0, 1280, 80}, 30.0f, 120.0f, style);
-    const Image image = Draw(nullptr, &ui);
+    const Bitmap image = Draw(nullptr, &ui);
     const int white = CountPixels(image, 0, 0, kSize.x, Px(80), White);
     EXPECT_NEAR(static_cast<float>(white) / (kSize.x * Px(80)), 0.25f, 0.01f);
 }
 
 TEST_F(InterfaceRenderTest, ImagesKeepTheirOrientationAndTint) {
-    Image picture;
+    Bitmap picture;
     picture.width = 2;
     picture.height = 2;
     picture.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -110,7 +110,7 @@ TEST_F(InterfaceRenderTest, ImagesKeepTheirOrientationAndTint) {
     UiCanvas& ui = Canvas();
     ui.DrawImage({0, 0, 1280, 720}, &texture, glm::vec4(1));
     ui.DrawImage({0, 0, 64, 64}, &texture, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
-    const Image image = Draw(nullptr, &ui);
+    const Bitmap image = Draw(nullptr, &ui);
     EXPECT_TRUE(Near(image.Pixel(kSize.x / 4, kSize.y / 4), {1, 0, 0}));
     EXPECT_TRUE(Near(image.Pixel(kSize.x * 3 / 4, kSize.y / 4), {0, 1, 0}));
     EXPECT_TRUE(Near(image.Pixel(kSize.x / 4, kSize.y * 3 / 4), {0, 0, 1}));
@@ -124,7 +124,7 @@ TEST_F(InterfaceRenderTest, InterfaceDrawsOverTheScene) {
     scene.environment.skyColor = {0.2f, 0.4f, 0.8f};
     UiCanvas& ui = Canvas();
     ui.DrawRect({0, 0, 640, 720}, {1, 1, 0, 0.5f});
-    const Image image = Draw(&scene, &ui);
+    const Bitmap image = Draw(&scene, &ui);
     // Half-transparent yellow over the sky on the left, plain sky on the right.
     EXPECT_TRUE(Near(image.Pixel(10, 90), {0.6f, 0.7f, 0.4f}, 3));
     EXPECT_TRUE(Near(image.Pixel(kSize.x - 10, 90), scene.environment.skyColor, 1));

@@ -25,7 +25,7 @@ class RenderTest : public ::testing::Test {
     void TearDown() override;
 
     // Draws and reads back the frame; either part may be null.
-    Image Draw(const DrawList* scene, const UiCanvas* ui);
+    Bitmap Draw(const DrawList* scene, const UiCanvas* ui);
     // A canvas started for the target's size.
     UiCanvas& Canvas();
 
@@ -40,6 +40,6 @@ void HoldVideoForTests();
 
 // Helpers over read-back pixels (top-left origin).
 bool Near(glm::u8vec4 pixel, glm::vec3 color, int tolerance = 3);
-int CountPixels(const Image& image, int x0, int y0, int x1, int y1, bool (*test)(glm::u8vec4));
+int CountPixels(const Bitmap& image, int x0, int y0, int x1, int y1, bool (*test)(glm::u8vec4));
 
 }  // namespace ss::test

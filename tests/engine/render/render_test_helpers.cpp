@@ -48,7 +48,7 @@ void RenderTest::TearDown() {
     window_.reset();
 }
 
-Image RenderTest::Draw(const DrawList* scene, const UiCanvas* ui) {
+Bitmap RenderTest::Draw(const DrawList* scene, const UiCanvas* ui) {
     renderer_->Render(scene, ui, &*target_);
     return renderer_->ReadPixels(&*target_);
 }
@@ -64,7 +64,7 @@ bool Near(glm::u8vec4 pixel, glm::vec3 color, int tolerance) {
     return true;
 }
 
-int CountPixels(const Image& image, int x0, int y0, int x1, int y1, bool (*test)(glm::u8vec4)) {
+int CountPixels(const Bitmap& image, int x0, int y0, int x1, int y1, bool (*test)(glm::u8vec4)) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) n += test(image.Pixel(x, y));

@@ -46,8 +46,8 @@ class SceneRenderTest : public RenderTest {
         plane_ = Mesh();
         RenderTest::TearDown();
     }
-    Image DrawScene() { return Draw(&list_, nullptr); }
-    glm::u8vec4 PixelAt(const Image& image, const glm::vec3& world) {
+    Bitmap DrawScene() { return Draw(&list_, nullptr); }
+    glm::u8vec4 PixelAt(const Bitmap& image, const glm::vec3& world) {
         const glm::ivec2 p = ScreenOf(*renderer_, world);
         return image.Pixel(p.x, p.y);
     }
@@ -60,7 +60,7 @@ TEST_F(SceneRenderTest, RedBoxInTheMiddleIsRedUnderTheSky) {
     Material red;
     red.color = {1, 0, 0, 1};
     list_.AddMesh(box_, red, At({0, 1, 0}, glm::vec3(2.0f)));
-    const Image image = DrawScene();
+    const Bitmap image = DrawScene();
     const glm::u8vec4 centre = image.Pixel(kSize.x / 2, kSize.y / 2);
     EXPECT_GT(centre.x, 120) << "centre " << int(centre.x) << "," << int(centre.y);
     EXPECT_LT(centre.y, 20);
@@ -96,7 +96,7 @@ TEST_F(SceneRenderTest, OnlyOutwardFacesAreDrawn) {
         list_.camera.forward = c.forward;
         list_.camera.nearPlane = 0.05f;
         list_.AddMesh(*c.mesh, green, glm::mat4(1.0f));
-        const Image image = DrawScene();
+        const Bitmap image = DrawScene();
         const glm::u8vec4 centre = image.Pixel(kSize.x / 2, kSize.y / 2);
         if (c.seen) {
             EXPECT_TRUE(Near(centre, {0, 1, 0}, 2));
@@ -131,7 +131,7 @@ TEST_F(SceneRenderTest, BoxShadowDarkensTheGroundBelowIt) {
     for (bool shadows : {true, false}) {
         SCOPED_TRACE(shadows ? "shadows on" : "shadows off");
         light.shadows = shadows;
-        const Image image = DrawScene();
+        const Bitmap image = DrawScene();
         const glm::u8vec4 under = PixelAt(image, {0.0f, 0.0f, -0.2f});
         const glm::u8vec4 open = PixelAt(image, {4.0f, 0.0f, -0.2f});
         EXPECT_GT(open.x, 200);
@@ -181,7 +181,7 @@ TEST_F(SceneRenderTest, FogHidesDistantThings) {
 
 TEST_F(SceneRenderTest, TexturesKeepTheirOrientation) {
     // Top-left red, top-right green, bottom-left blue, bottom-right white.
-    Image picture;
+    Bitmap picture;
     picture.width = 2;
     picture.height = 2;
     picture.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -195,7 +195,7 @@ TEST_F(SceneRenderTest, TexturesKeepTheirOrientation) {
     list_.environment.ambient = glm::vec3(1.0f);
     list_.camera.position = {0, 0, -3};
     list_.AddMesh(box_, shown, At({0, 0, 0}, glm::vec3(2.0f)));
-    const Image image = DrawScene();
+    const Bitmap image = DrawScene();
     const float q = 0.5f;  // a quarter of the face
     EXPECT_TRUE(Near(PixelAt(image, {-q, q, -1}), {1, 0, 0})) << "top-left";
     EXPECT_TRUE(Near(PixelAt(image, {q, q, -1}), {0, 1, 0})) << "top-right";
@@ -221,7 +221,7 @@ TEST_F(SceneRenderTest, HundredBuildingsBatchedCostAHandfulOfDrawCalls) {
     list_.camera.forward = glm::normalize(glm::vec3(0, -0.5f, 1));
     list_.AddMesh(plane_, ground, At({0, 0, 60}, glm::vec3(4.0f)));
     list_.AddBatch(district);
-    const Image image = DrawScene();
+    const Bitmap image = DrawScene();
     const RenderStats& stats = renderer_->stats();
     EXPECT_EQ(stats.sceneDrawCalls, 3);
     EXPECT_LE(stats.shadowDrawCalls, 3);
@@ -267,7 +267,7 @@ TEST_F(SceneRenderTest, ParticlesFaceTheCameraAndBlend) {
     for (glm::vec3 forward : {glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)}) {
         list_.camera.forward = forward;
         list_.camera.position = glm::vec3(0, 1, 0) - forward * 6.0f;
-        const Image image = DrawScene();
+        const Bitmap image = DrawScene();
         const glm::u8vec4 centre = image.Pixel(kSize.x / 2, kSize.y / 2);
         EXPECT_GT(centre.x + centre.z, 200) << int(centre.x) << "," << int(centre.z);
         EXPECT_TRUE(Near(image.Pixel(2, 2), glm::vec3(0.0f), 1));
@@ -296,7 +296,7 @@ TEST_F(SceneRenderTest, HealthBarFacesTheCameraAndHidesBehindWalls) {
     for (glm::vec3 forward : {glm::vec3(0, 0, 1), glm::normalize(glm::vec3(1, 0, 1))}) {
         list_.camera.forward = forward;
         list_.camera.position = glm::vec3(0, 1, 0) - forward * 5.0f;
-        const Image image = DrawScene();
+        const Bitmap image = DrawScene();
         const glm::vec3 right = list_.camera.Right();
         EXPECT_TRUE(Near(PixelAt(image, back.position - right * 0.5f), {0, 1, 0}, 2));
         EXPECT_TRUE(Near(PixelAt(image, back.position + right * 0.5f), {1, 0, 0}, 2));
@@ -314,16 +314,16 @@ TEST_F(SceneRenderTest, ScreenshotSavesThePixelsAsPng) {
     Material red;
     red.color = {1, 0, 0, 1};
     list_.AddMesh(box_, red, At({0, 1, 0}, glm::vec3(2.0f)));
-    const Image shot = DrawScene();
+    const Bitmap shot = DrawScene();
     const std::string path = ::testing::TempDir() + "render_screenshot.png";
     std::string error;
     ASSERT_TRUE(SavePng(shot, path, &error)) << error;
-    const std::optional<Image> back = LoadImageFile(path, &error);
+    const std::optional<Bitmap> back = LoadImageFile(path, &error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->width, kSize.x);
     EXPECT_EQ(back->height, kSize.y);
     EXPECT_EQ(back->rgba, shot.rgba);
-    EXPECT_FALSE(SavePng(Image{}, path, &error));
+    EXPECT_FALSE(SavePng(Bitmap{}, path, &error));
     EXPECT_FALSE(SavePng(shot, "/nonexistent-folder/shot.png", &error));
     EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
     EXPECT_FALSE(LoadImageFile("/nonexistent-folder/none.png", &error));
@@ -345,7 +345,7 @@ TEST_F(SceneRenderTest, ShadersAlsoBuildAsGlslEs300) {
     list_.AddMesh(box_, red, At({0, 1, 0}, glm::vec3(2.0f)));
     list_.environment.light.shadows = true;
     gles->Render(&list_, nullptr, &*target_);
-    const Image image = gles->ReadPixels(&*target_);
+    const Bitmap image = gles->ReadPixels(&*target_);
     EXPECT_GT(image.Pixel(kSize.x / 2, kSize.y / 2).x, 120);
 }
 
