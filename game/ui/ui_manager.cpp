@@ -264,8 +264,12 @@ void UIManager::ResumeAllAudios() {
 ::ss::Routine UIManager::Loading(std::string sceneName) {
     SetActive(LoadingDialouge, true);
     asyncOperation = engine().scenes().LoadSceneAsync(sceneName);
+    // The local keeps the handle alive and the wait holds a plain pointer: an
+    // owning capture in the awaiter was released twice when the wait was
+    // over at once (a failed load), seen with GCC 12 under AddressSanitizer.
     std::shared_ptr<::ss::AsyncLoad> load = asyncOperation;
-    co_await ::ss::WaitUntil([load] { return load->isDone(); });
+    const ::ss::AsyncLoad* handle = load.get();
+    co_await ::ss::WaitUntil([handle] { return handle->isDone(); });
     // On success this scene is gone and the routine with it. A scene that
     // cannot be loaded leaves this one in place: take the panel down again
     // rather than leave the player behind a loading panel for good.
