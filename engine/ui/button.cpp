@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/type_builder.h"
+#include "engine/ui/ui_option_check.h"
 
 namespace ss {
 
@@ -16,7 +17,8 @@ void Button::Reflect(TypeBuilder<Button>& t) {
         .Property("isInteractable", &Button::isInteractable)
         .Op("OnPointerDown", static_cast<void (Button::*)()>(&Button::OnPointerDown))
         .Op("OnPointerUp", static_cast<void (Button::*)()>(&Button::OnPointerUp))
-        .Op("OnPointerClick", static_cast<void (Button::*)()>(&Button::OnPointerClick));
+        .Op("OnPointerClick", static_cast<void (Button::*)()>(&Button::OnPointerClick))
+        .ContentCheck(&Button::Problems);
 }
 
 Button::Button(const Button& o)
@@ -29,6 +31,14 @@ Button::Button(const Button& o)
       onPress(o.onPress),
       onReleaseTargets(o.onReleaseTargets),
       onRelease(o.onRelease) {}
+
+std::string Button::Problems(const Button& b) {
+    std::string all = UiCallList::Check(b.onClickTargets, b.onClick, b.gameObject(), "onClick");
+    AddUiProblem(all, UiCallList::Check(b.onPressTargets, b.onPress, b.gameObject(), "onPress"));
+    AddUiProblem(all,
+                 UiCallList::Check(b.onReleaseTargets, b.onRelease, b.gameObject(), "onRelease"));
+    return all;
+}
 
 void Button::Awake() {
     clickCalls_.Resolve(onClickTargets, onClick, gameObject(), "Button", "onClick");

@@ -49,6 +49,8 @@ class Button : public Behaviour, public PointerHandler {
     // A call bound from code, resolved at once (`arg` none: no argument).
     bool AddCall(Event event, Object& target, std::string_view operation, const Value& arg = {});
     const UiCallList& calls(Event event) const;
+    // What is wrong with the content's calls (empty: nothing).
+    static std::string Problems(const Button& b);
 
     bool HandlesPointer(PointerEventKind kind) const override;
     void OnPointerDown(PointerEventData& e) override;

@@ -17,7 +17,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Property("scaleFactor", &Canvas::scaleFactor)
-        .Property("size", &Canvas::size);
+        .Property("size", &Canvas::size)
+        .ContentCheck(&Canvas::Problems);
 }
 
 float Canvas::scaleFactor() const {
@@ -45,8 +46,14 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+std::string Canvas::Problems(const Canvas& c) {
+    return UiOptionProblem(static_cast<int>(c.renderMode), 2, "renderMode",
+                           "0 (overlay), 1 (world space)");
+}
+
 void Canvas::Awake() {
-    CheckUiOption(renderMode, 2, *this, "Canvas", "renderMode", "0 (overlay), 1 (world space)");
+    if (ReportUiProblems(*this, "Canvas", Problems(*this), "drawn as an overlay"))
+        renderMode = RenderMode::ScreenSpaceOverlay;
 }
 
 void Canvas::OnEnable() {

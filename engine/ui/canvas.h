@@ -12,6 +12,7 @@
 // tree is part of that tree: it draws in its parent's order, and switching
 // it off hides its subtree.
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/behaviour.h"
 
@@ -41,6 +42,8 @@ class Canvas : public Behaviour {
     glm::vec2 PixelToCanvas(glm::vec2 pixel) const { return pixel / scaleFactor(); }
     // True for a live canvas that is not inside another canvas's tree.
     bool isRootCanvas() const;
+    // What is wrong with the content's settings (empty: nothing).
+    static std::string Problems(const Canvas& c);
 
     void Awake() override;
     void OnEnable() override;

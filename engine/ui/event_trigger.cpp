@@ -1,6 +1,7 @@
 #include "engine/ui/event_trigger.h"
 
 #include "engine/core/type_builder.h"
+#include "engine/ui/ui_option_check.h"
 
 namespace ss {
 namespace {
@@ -20,7 +21,8 @@ void EventTrigger::Reflect(TypeBuilder<EventTrigger>& t) {
         .Field("onDragTargets", &EventTrigger::onDragTargets)
         .Field("onDrag", &EventTrigger::onDrag)
         .Field("onEndDragTargets", &EventTrigger::onEndDragTargets)
-        .Field("onEndDrag", &EventTrigger::onEndDrag);
+        .Field("onEndDrag", &EventTrigger::onEndDrag)
+        .ContentCheck(&EventTrigger::Problems);
 }
 
 EventTrigger::EventTrigger(const EventTrigger& o)
@@ -39,14 +41,32 @@ EventTrigger::EventTrigger(const EventTrigger& o)
       onDrag(o.onDrag),
       onEndDrag(o.onEndDrag) {}
 
-void EventTrigger::Awake() {
-    const std::vector<Ref<Object>>* targets[kKinds] = {&onPointerDownTargets,  &onPointerUpTargets,
-                                                       &onPointerClickTargets, &onBeginDragTargets,
-                                                       &onDragTargets,         &onEndDragTargets};
-    const std::vector<std::string>* calls[kKinds] = {&onPointerDown, &onPointerUp, &onPointerClick,
-                                                     &onBeginDrag,   &onDrag,      &onEndDrag};
+namespace {
+struct Lists {
+    const std::vector<Ref<Object>>* targets[EventTrigger::kKinds];
+    const std::vector<std::string>* calls[EventTrigger::kKinds];
+};
+Lists ListsOf(const EventTrigger& t) {
+    return {{&t.onPointerDownTargets, &t.onPointerUpTargets, &t.onPointerClickTargets,
+             &t.onBeginDragTargets, &t.onDragTargets, &t.onEndDragTargets},
+            {&t.onPointerDown, &t.onPointerUp, &t.onPointerClick, &t.onBeginDrag, &t.onDrag,
+             &t.onEndDrag}};
+}
+}  // namespace
+
+std::string EventTrigger::Problems(const EventTrigger& t) {
+    const Lists l = ListsOf(t);
+    std::string all;
     for (int k = 0; k < kKinds; ++k)
-        lists_[k].Resolve(*targets[k], *calls[k], gameObject(), "EventTrigger", kEventNames[k]);
+        AddUiProblem(all,
+                     UiCallList::Check(*l.targets[k], *l.calls[k], t.gameObject(), kEventNames[k]));
+    return all;
+}
+
+void EventTrigger::Awake() {
+    const Lists l = ListsOf(*this);
+    for (int k = 0; k < kKinds; ++k)
+        lists_[k].Resolve(*l.targets[k], *l.calls[k], gameObject(), "EventTrigger", kEventNames[k]);
 }
 
 bool EventTrigger::AddCall(PointerEventKind kind, Object& target, std::string_view operation,

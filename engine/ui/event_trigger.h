@@ -38,6 +38,8 @@ class EventTrigger : public Behaviour, public PointerHandler {
     const UiCallList& resolved(PointerEventKind kind) const {
         return lists_[static_cast<int>(kind)];
     }
+    // What is wrong with the content's calls (empty: nothing).
+    static std::string Problems(const EventTrigger& t);
     bool AddCall(PointerEventKind kind, Object& target, std::string_view operation,
                  const Value& arg = {});
 

@@ -11,16 +11,27 @@ void Image::Reflect(TypeBuilder<Image>& t) {
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise);
+        .Field("fillClockwise", &Image::fillClockwise)
+        .ContentCheck(&Image::Problems);
+}
+
+std::string Image::Problems(const Image& image) {
+    std::string all = UiOptionProblem(static_cast<int>(image.fillMethod), 3, "fillMethod",
+                                      "0 (horizontal), 1 (vertical), 2 (radial)");
+    if (image.fillMethod == FillMethod::Radial360)
+        AddUiProblem(all, UiOptionProblem(image.fillOrigin, 4, "fillOrigin",
+                                          "0 (bottom), 1 (right), 2 (top), 3 (left)"));
+    else
+        AddUiProblem(all, UiOptionProblem(image.fillOrigin, 2, "fillOrigin",
+                                          "0 (left or bottom), 1 (right or top)"));
+    return all;
 }
 
 void Image::Awake() {
-    CheckUiOption(fillMethod, 3, *this, "Image", "fillMethod",
-                  "0 (horizontal), 1 (vertical), 2 (radial)");
-    const int origins = fillMethod == FillMethod::Radial360 ? 4 : 2;
-    fillOrigin = CheckUiOption(fillOrigin, origins, *this, "Image", "fillOrigin",
-                               origins == 4 ? "0 (bottom), 1 (right), 2 (top), 3 (left)"
-                                            : "0 (left or bottom), 1 (right or top)");
+    if (ReportUiProblems(*this, "Image", Problems(*this), "filling horizontally from the left")) {
+        fillMethod = FillMethod::Horizontal;
+        fillOrigin = 0;
+    }
 }
 
 void Image::SetFillAmount(float amount) {

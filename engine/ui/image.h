@@ -31,6 +31,9 @@ class Image : public Graphic {
     // Clamped to 0..1; not-a-number reads as 0.
     void SetFillAmount(float amount);
 
+    // What is wrong with the content's settings (empty: nothing).
+    static std::string Problems(const Image& image);
+
     void Awake() override;
 
   private:

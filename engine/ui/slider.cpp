@@ -18,7 +18,8 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
         .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)
-        .Field("direction", &Slider::direction);
+        .Field("direction", &Slider::direction)
+        .ContentCheck(&Slider::Problems);
 }
 
 bool Slider::Settled() const {
@@ -78,9 +79,15 @@ void Slider::SetNormalizedValue(float share) {
     SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(share, 0.0f, 1.0f));
 }
 
+std::string Slider::Problems(const Slider& s) {
+    return UiOptionProblem(
+        static_cast<int>(s.direction), 4, "direction",
+        "0 (left to right), 1 (right to left), 2 (bottom to top), 3 (top to bottom)");
+}
+
 void Slider::Awake() {
-    CheckUiOption(direction, 4, *this, "Slider", "direction",
-                  "0 (left to right), 1 (right to left), 2 (bottom to top), 3 (top to bottom)");
+    if (ReportUiProblems(*this, "Slider", Problems(*this), "filling left to right"))
+        direction = Direction::LeftToRight;
     Apply();
 }
 

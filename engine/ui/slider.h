@@ -9,6 +9,8 @@
 // Optional `fillRect` / `handleRect` boxes are driven from the value (the fill
 // box's far anchor, the handle's anchors), so a slider can be drawn as plain
 // images; a renderer may also draw the slider's own box as a bar.
+#include <string>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
@@ -39,6 +41,9 @@ class Slider : public Behaviour {
     // The value's share of the range, 0..1 (0 for an empty range).
     float normalizedValue() const;
     void SetNormalizedValue(float share);
+
+    // What is wrong with the content's settings (empty: nothing).
+    static std::string Problems(const Slider& s);
 
     void Awake() override;
 

@@ -9,11 +9,18 @@ void Text::Reflect(TypeBuilder<Text>& t) {
     t.Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment);
+        .Field("alignment", &Text::alignment)
+        .ContentCheck(&Text::Problems);
+}
+
+std::string Text::Problems(const Text& text) {
+    return UiOptionProblem(static_cast<int>(text.alignment), 9, "alignment",
+                           "0 (upper left) to 8 (lower right)");
 }
 
 void Text::Awake() {
-    CheckUiOption(alignment, 9, *this, "Text", "alignment", "0 (upper left) to 8 (lower right)");
+    if (ReportUiProblems(*this, "Text", Problems(*this), "aligned upper left"))
+        alignment = Alignment::UpperLeft;
 }
 
 }  // namespace ss

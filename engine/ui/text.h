@@ -32,6 +32,9 @@ class Text : public Graphic {
     int fontSize = 14;
     Alignment alignment = Alignment::UpperLeft;
 
+    // What is wrong with the content's settings (empty: nothing).
+    static std::string Problems(const Text& text);
+
     void Awake() override;
 };
 

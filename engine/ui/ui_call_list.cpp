@@ -151,7 +151,11 @@ std::string UiCallList::Bind(Object* target, std::string_view operation, std::st
             }
         }
     if (!op) {
-        std::string err = Describe(*target) + " has no operation '" + std::string(operation) + "'";
+        std::string err =
+            dynamic_cast<GameObject*>(target)
+                ? "neither " + Describe(*target) + " nor its components have an operation '"
+                : Describe(*target) + " has no operation '";
+        err += std::string(operation) + "'";
         if (anyNamed) err += " taking " + std::to_string(argc) + " argument(s)";
         return err;
     }
@@ -170,33 +174,52 @@ std::string UiCallList::Bind(Object* target, std::string_view operation, std::st
     return ParseArgument(op->params[0], argText, owner, out.arg);
 }
 
-void UiCallList::Resolve(std::span<const Ref<Object>> targets, std::span<const std::string> calls,
-                         const GameObject& owner, std::string_view ownerClass,
-                         std::string_view event) {
-    calls_.clear();
-    calls_.reserve(calls.size());
-    const std::string where =
-        std::string(ownerClass) + " " + owner.Path() + ": " + std::string(event) + " call ";
+template <class F>
+void UiCallList::Build(std::span<const Ref<Object>> targets, std::span<const std::string> calls,
+                       const GameObject& owner, std::string_view event, std::vector<Call>* out,
+                       F&& problem) {
     if (targets.size() != calls.size())
-        log::Error(where.substr(0, where.size() - 6) + ": " + std::to_string(calls.size()) +
-                   " calls but " + std::to_string(targets.size()) + " targets");
+        problem(std::string(event) + ": " + std::to_string(calls.size()) + " call(s) but " +
+                std::to_string(targets.size()) + " target(s)");
     for (size_t i = 0; i < calls.size(); ++i) {
-        const std::string label = where + std::to_string(i + 1) + " '" + calls[i] + "': ";
+        const std::string label =
+            std::string(event) + " call " + std::to_string(i + 1) + " '" + calls[i] + "': ";
         std::string_view name, arg;
         bool hasArg = false;
         if (!ParseUiCall(calls[i], name, arg, hasArg)) {
-            log::Error(label + "expected Operation or Operation(argument)");
+            problem(label + "expected Operation or Operation(argument)");
             continue;
         }
         Object* target = i < targets.size() ? targets[i].get() : nullptr;
         Call call;
         const std::string err = Bind(target, name, arg, hasArg, nullptr, owner, call);
         if (!err.empty()) {
-            log::Error(label + err);
+            problem(label + err);
             continue;
         }
-        calls_.push_back(std::move(call));
+        if (out) out->push_back(std::move(call));
     }
+}
+
+void UiCallList::Resolve(std::span<const Ref<Object>> targets, std::span<const std::string> calls,
+                         const GameObject& owner, std::string_view ownerClass,
+                         std::string_view event) {
+    calls_.clear();
+    calls_.reserve(calls.size());
+    const std::string where = std::string(ownerClass) + " " + owner.Path() + ": ";
+    Build(targets, calls, owner, event, &calls_,
+          [&](const std::string& p) { log::Error(where + p); });
+}
+
+std::string UiCallList::Check(std::span<const Ref<Object>> targets,
+                              std::span<const std::string> calls, const GameObject& owner,
+                              std::string_view event) {
+    std::string all;
+    Build(targets, calls, owner, event, nullptr, [&](const std::string& p) {
+        if (!all.empty()) all += "; ";
+        all += p;
+    });
+    return all;
 }
 
 bool UiCallList::Add(Object& target, std::string_view operation, const Value& arg,

@@ -32,10 +32,16 @@ struct OperationInfo;
 
 class UiCallList {
   public:
-    // Replaces the list with the content's calls; `ownerClass` and `event`
-    // name the list in messages ("Button", "onClick").
+    // Replaces the list with the content's calls, logging the ones that
+    // cannot be made; `ownerClass` and `event` name the list in messages
+    // ("Button", "onClick").
     void Resolve(std::span<const Ref<Object>> targets, std::span<const std::string> calls,
                  const GameObject& owner, std::string_view ownerClass, std::string_view event);
+    // What is wrong with the content's calls, "; " between problems (empty:
+    // nothing). The content loader refuses a scene with any.
+    static std::string Check(std::span<const Ref<Object>> targets,
+                             std::span<const std::string> calls, const GameObject& owner,
+                             std::string_view event);
     // Adds one call from code (`arg` none: no argument); false, with an error
     // logged, if it cannot be made.
     bool Add(Object& target, std::string_view operation, const Value& arg, const GameObject& owner,
@@ -55,9 +61,14 @@ class UiCallList {
         Value arg;
         bool hasArg = false;
     };
+    // Builds the calls into `out` (if given); each problem goes to `problem`.
+    template <class F>
+    static void Build(std::span<const Ref<Object>> targets, std::span<const std::string> calls,
+                      const GameObject& owner, std::string_view event, std::vector<Call>* out,
+                      F&& problem);
     // Finds what to call; returns an empty string or what was wrong.
-    std::string Bind(Object* target, std::string_view operation, std::string_view argText,
-                     bool hasArg, const Value* argValue, const GameObject& owner, Call& out);
+    static std::string Bind(Object* target, std::string_view operation, std::string_view argText,
+                            bool hasArg, const Value* argValue, const GameObject& owner, Call& out);
 
     std::vector<Call> calls_;
 };

@@ -24,7 +24,8 @@ glm::vec2 UiLayout::PlaneMax() const {
 
 Rect UiLayout::CanvasRect() const {
     if (max.x < min.x || max.y < min.y) {
-        const glm::vec2 c = PlaneToCanvas(ToPlane(min));
+        // An empty box sits at its centre.
+        const glm::vec2 c = PlaneToCanvas(ToPlane((min + max) * 0.5f));
         return {c.x, c.y, 0.0f, 0.0f};
     }
     const glm::vec2 lo = PlaneMin();

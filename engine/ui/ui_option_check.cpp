@@ -1,20 +1,31 @@
 #include "engine/ui/ui_option_check.h"
 
-#include <string>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace ss {
 
-int CheckUiOption(int value, int count, const Component& owner, std::string_view className,
-                  std::string_view field, std::string_view choices) {
-    if (value >= 0 && value < count) return value;
+std::string UiOptionProblem(int value, int count, std::string_view field,
+                            std::string_view choices) {
+    if (value >= 0 && value < count) return {};
+    return std::string(field) + " " + std::to_string(value) + " is not one of " +
+           std::string(choices);
+}
+
+void AddUiProblem(std::string& all, const std::string& problem) {
+    if (problem.empty()) return;
+    if (!all.empty()) all += "; ";
+    all += problem;
+}
+
+bool ReportUiProblems(const Component& owner, std::string_view className,
+                      const std::string& problems, std::string_view fallback) {
+    if (problems.empty()) return false;
     const std::string where = owner.attached() ? owner.gameObject().Path() : std::string("?");
-    log::Error(std::string(className) + " " + where + ": " + std::string(field) + " " +
-               std::to_string(value) + " is not one of " + std::string(choices) + "; using 0");
-    return 0;
+    log::Error(std::string(className) + " " + where + ": " + problems + "; " +
+               std::string(fallback));
+    return true;
 }
 
 }  // namespace ss

@@ -20,7 +20,8 @@ void Joystick::Reflect(TypeBuilder<Joystick>& t) {
         .Property("Horizontal", &Joystick::Horizontal)
         .Property("Vertical", &Joystick::Vertical)
         .Property("held", &Joystick::held)
-        .Op("OnPointerUp", static_cast<void (Joystick::*)()>(&Joystick::OnPointerUp));
+        .Op("OnPointerUp", static_cast<void (Joystick::*)()>(&Joystick::OnPointerUp))
+        .ContentCheck(&Joystick::Problems);
 }
 
 Joystick::Joystick(const Joystick& o)
@@ -33,9 +34,20 @@ Joystick::Joystick(const Joystick& o)
       horizontalAxisName(o.horizontalAxisName),
       verticalAxisName(o.verticalAxisName) {}
 
+std::string Joystick::Problems(const Joystick& j) {
+    std::string all = UiOptionProblem(static_cast<int>(j.axisOptions), 3, "axisOptions",
+                                      "0 (both), 1 (horizontal), 2 (vertical)");
+    if (j.horizontalAxisName.empty() || j.verticalAxisName.empty())
+        AddUiProblem(all, "the axis names may not be empty");
+    return all;
+}
+
 void Joystick::Awake() {
-    CheckUiOption(axisOptions, 3, *this, "Joystick", "axisOptions",
-                  "0 (both), 1 (horizontal), 2 (vertical)");
+    if (ReportUiProblems(*this, "Joystick", Problems(*this), "using the defaults")) {
+        axisOptions = AxisOptions::Both;
+        if (horizontalAxisName.empty()) horizontalAxisName = "Horizontal";
+        if (verticalAxisName.empty()) verticalAxisName = "Vertical";
+    }
 }
 
 bool Joystick::HandlesPointer(PointerEventKind kind) const {

@@ -56,6 +56,9 @@ class Joystick : public Behaviour, public PointerHandler {
     // Centres the stick whatever holds it.
     void OnPointerUp();
 
+    // What is wrong with the content's settings (empty: nothing).
+    static std::string Problems(const Joystick& j);
+
     void Awake() override;
     void OnDisable() override;
 

@@ -10,7 +10,12 @@ void VirtualButton::Reflect(TypeBuilder<VirtualButton>& t) {
     t.Field("buttonName", &VirtualButton::buttonName)
         .Property("held", &VirtualButton::held)
         .Op("OnPointerDown", static_cast<void (VirtualButton::*)()>(&VirtualButton::OnPointerDown))
-        .Op("OnPointerUp", static_cast<void (VirtualButton::*)()>(&VirtualButton::OnPointerUp));
+        .Op("OnPointerUp", static_cast<void (VirtualButton::*)()>(&VirtualButton::OnPointerUp))
+        .ContentCheck(&VirtualButton::Problems);
+}
+
+std::string VirtualButton::Problems(const VirtualButton& b) {
+    return b.buttonName.empty() ? "buttonName is not set" : "";
 }
 
 bool VirtualButton::HandlesPointer(PointerEventKind kind) const {

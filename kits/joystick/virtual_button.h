@@ -24,6 +24,8 @@ class VirtualButton : public Behaviour, public PointerHandler {
     std::string buttonName;
 
     bool held() const { return presserCount_ > 0; }
+    // What is wrong with the content's settings (empty: nothing).
+    static std::string Problems(const VirtualButton& b);
 
     bool HandlesPointer(PointerEventKind kind) const override;
     void OnPointerDown(PointerEventData& e) override;
