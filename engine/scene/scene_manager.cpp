@@ -146,12 +146,16 @@ void SceneManager::FrameEnd() {
             job.handle().Report(kReadShare);
             job.builder = std::make_unique<ContentBuilder>(engine_, std::move(plan));
         }
-        const bool built =
-            repeatableItems_ > 0
-                ? job.builder->Step(std::chrono::nanoseconds::zero(), repeatableItems_)
-                : job.builder->Step(budget_);
-        job.handle().Report(kReadShare + (kBuiltShare - kReadShare) * job.builder->progress());
-        if (!built) return;
+        if (!job.builder->finished()) {
+            const bool built =
+                repeatableItems_ > 0
+                    ? job.builder->Step(std::chrono::nanoseconds::zero(), repeatableItems_)
+                    : job.builder->Step(budget_);
+            job.handle().Report(kReadShare + (kBuiltShare - kReadShare) * job.builder->progress());
+            // Waking the new scene is a frame's work of its own: it comes at
+            // the next frame's end, not on top of this frame's building.
+            if (!built || job.builder->errors().empty()) return;
+        }
         if (!job.builder->errors().empty()) {
             FailJob(job, job.builder->errors().Summary("cannot load scene '" +
                                                        job.handle().sceneName() + "'"));

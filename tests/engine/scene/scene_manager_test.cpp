@@ -158,8 +158,9 @@ TEST_F(SceneManagerTest, RepeatableLoadsTakeTheSameFramesEveryRun) {
         return frames;
     };
     const int first = framesToLoad();
-    // 401 objects, 400 references and 401 checks at 100 a frame.
-    EXPECT_EQ(first, 13);
+    // 401 objects, 400 references and 401 checks at 100 a frame, then the
+    // switch in a frame of its own.
+    EXPECT_EQ(first, 14);
     EXPECT_EQ(framesToLoad(), first);
 }
 
