@@ -77,6 +77,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             if (value(v)) o.content = v;
         } else if (name == "--scenario") {
             if (value(v)) o.scenario = v;
+        } else if (name == "--screenshot") {
+            if (value(v)) o.screenshot = v;
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
@@ -85,12 +87,15 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     }
     if (r.error.empty() && o.scenario && o.frames)
         r.error = "--frames cannot be used with --scenario: the scenario advances time itself";
+    if (r.error.empty() && o.screenshot && (o.headless || o.scenario))
+        r.error = std::string("--screenshot draws in a window; it cannot be used with ") +
+                  (o.headless ? "--headless" : "--scenario");
     return r;
 }
 
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
-           "                   [--content DIR] [--scenario FILE] [--help]\n"
+           "                   [--content DIR] [--scenario FILE] [--screenshot FILE] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -102,6 +107,9 @@ std::string HelpText() {
            "  --scenario FILE  run a scenario script headless (see docs/scenarios.md); exits 0\n"
            "                   when every expectation holds, 1 when one fails, 2 when the\n"
            "                   script cannot be read\n"
+           "  --screenshot FILE\n"
+           "                   draw --frames frames (default 1) at a fixed frame time in a\n"
+           "                   hidden 1280 x 720 window and save the last one as a PNG\n"
            "  --help           show this text\n";
 }
 

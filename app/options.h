@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> store;  // default: the user's settings file
     std::optional<std::string> content;
     std::optional<std::string> scenario;
+    // A PNG written after --frames frames (default 1) drawn in a hidden window.
+    std::optional<std::string> screenshot;
 };
 
 struct ParsedOptions {

@@ -1,10 +1,11 @@
 #include "app/window_runner.h"
 
+#include "app/window/window_runner.h"
+
 namespace ss::app {
 
-// The window front end plugs in here.
-std::unique_ptr<Frontend> MakeWindowFrontend(const Options&) {
-    return nullptr;
+std::unique_ptr<Frontend> MakeWindowFrontend(const Options& options) {
+    return OpenWindowFrontend(options);
 }
 
 }  // namespace ss::app

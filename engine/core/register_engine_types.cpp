@@ -5,6 +5,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/nav/register_nav_types.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
 
 namespace ss {
@@ -62,6 +63,7 @@ void RegisterEngineTypes() {
     RegisterUiTypes();
     RegisterPhysicsTypes();
     RegisterNavTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace ss

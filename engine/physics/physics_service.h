@@ -68,6 +68,8 @@ class PhysicsService final : public SceneService {
     void AddParticles(ParticleSystem& particles);
     void RemoveParticles(ParticleSystem& particles);
     void ReportStrike(ParticleSystem& emitter, GameObject& struck);
+    // The live particle systems, for drawing.
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     // The collider a world user id stands for; null once it is gone.
     static Collider* ColliderOf(uint64_t userId);
     static uint64_t UserIdOf(const Object& object);

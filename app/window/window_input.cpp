@@ -1,0 +1,283 @@
+#include "app/window/window_input.h"
+
+#include <algorithm>
+
+#include "app/window/game_pause.h"
+#include "app/window/key_map.h"
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui_system.h"
+
+namespace ss::app {
+
+glm::vec2 ShapeStick(glm::vec2 raw, float deadZone) {
+    const float length = glm::length(raw);
+    if (!(length > deadZone)) return glm::vec2(0.0f);
+    const float shaped = std::min((length - deadZone) / (1.0f - deadZone), 1.0f);
+    return raw / length * shaped;
+}
+
+WindowInput::WindowInput(Engine& engine) : engine_(engine), bound_(engine) {
+    // Controllers come and go as device events; those already plugged in
+    // arrive as "added" events once the subsystem starts.
+    controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllersStarted_)
+        log::Info(std::string("game controllers are not available: ") + SDL_GetError());
+}
+
+WindowInput::~WindowInput() {
+    for (Controller& c : controllers_) SDL_GameControllerClose(c.handle);
+    controllers_.clear();
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowInput::SetWindowSize(glm::ivec2 windowUnits, glm::ivec2 pixels) {
+    windowUnits_ = glm::max(windowUnits, glm::ivec2(1));
+    pixels_ = glm::max(pixels, glm::ivec2(1));
+}
+
+glm::vec2 WindowInput::ToPixels(glm::vec2 units) const {
+    return units * glm::vec2(pixels_) / glm::vec2(windowUnits_);
+}
+
+void WindowInput::Handle(const SDL_Event& e, Requests& requests) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) KeyDown(e.key.keysym.sym, e.key.keysym.mod, requests);
+            break;
+        case SDL_KEYUP:
+            KeyUp(e.key.keysym.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            PointerEvent(e);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerEvent(e, requests);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowInput::PointerEvent(const SDL_Event& e) {
+    PointerInput& pointer = UiSystem::Of(engine_).pointer();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; the finger events carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = true;
+            pointer.Down(kMousePointer, ToPixels({float(e.button.x), float(e.button.y)}));
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            pointer.Move(kMousePointer, ToPixels({float(e.motion.x), float(e.motion.y)}));
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                return;
+            mouseDown_ = false;
+            pointer.Up(kMousePointer, ToPixels({float(e.button.x), float(e.button.y)}));
+            return;
+        default:
+            break;
+    }
+    // Fingers: positions are shares of the window; ids are slots 0..9.
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    const glm::vec2 pixel = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(pixels_);
+    int slot = -1;
+    for (int i = 0; i < int(fingers_.size()); ++i)
+        if (fingerUsed_[i] && fingers_[i] == e.tfinger.fingerId) slot = i;
+    if (e.type == SDL_FINGERDOWN) {
+        if (slot < 0)
+            for (int i = 0; i < int(fingers_.size()) && slot < 0; ++i)
+                if (!fingerUsed_[i]) slot = i;
+        if (slot < 0) return;  // more fingers than the interface follows
+        fingerUsed_[slot] = true;
+        fingers_[slot] = e.tfinger.fingerId;
+        pointer.Down(slot, pixel);
+    } else if (slot >= 0 && e.type == SDL_FINGERMOTION) {
+        pointer.Move(slot, pixel);
+    } else if (slot >= 0) {
+        fingerUsed_[slot] = false;
+        pointer.Up(slot, pixel);
+    }
+}
+
+void WindowInput::KeyDown(SDL_Keycode key, uint16_t modifiers, Requests& requests) {
+    const KeyAction action = ActionForKey(key, modifiers);
+    if (action == KeyAction::ToggleFullscreen) {
+        requests.toggleFullscreen = true;
+        return;
+    }
+    auto it =
+        std::find_if(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.key == key; });
+    if (it != held_.end()) {
+        ++it->holds;
+        return;
+    }
+    held_.push_back({key, 1});
+    const bool bound = bound_.Press(key);
+    if (std::string_view button = VirtualButtonOf(action); !button.empty())
+        engine_.input().SetButton(button, true);
+    else if (action == KeyAction::Pause && !bound)
+        PauseGame(engine_);
+    PublishAxes();
+}
+
+void WindowInput::KeyUp(SDL_Keycode key) {
+    auto it =
+        std::find_if(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.key == key; });
+    if (it == held_.end() || --it->holds > 0) return;
+    held_.erase(it);
+    bound_.Release(key, true);
+    if (std::string_view button = VirtualButtonOf(ActionForKey(key, 0)); !button.empty())
+        engine_.input().SetButton(button, false);
+    PublishAxes();
+}
+
+void WindowInput::ReleaseAll() {
+    UiSystem::Of(engine_).pointer().CancelAll();
+    mouseDown_ = false;
+    fingerUsed_.fill(false);
+    bound_.ReleaseAll();
+    for (const HeldKey& h : held_)
+        if (std::string_view button = VirtualButtonOf(ActionForKey(h.key, 0)); !button.empty())
+            engine_.input().SetButton(button, false);
+    held_.clear();
+    for (Controller& c : controllers_) {
+        c.stick = glm::vec2(0.0f);
+        c.leftTrigger = c.rightTrigger = false;
+        c.held.clear();
+    }
+    PublishAxes();
+}
+
+void WindowInput::PublishAxes() {
+    glm::vec2 keys(0.0f);
+    for (const HeldKey& h : held_) {
+        switch (ActionForKey(h.key, 0)) {
+            case KeyAction::MoveLeft:
+                keys.x -= 1.0f;
+                break;
+            case KeyAction::MoveRight:
+                keys.x += 1.0f;
+                break;
+            case KeyAction::MoveForward:
+                keys.y += 1.0f;
+                break;
+            case KeyAction::MoveBack:
+                keys.y -= 1.0f;
+                break;
+            default:
+                break;
+        }
+    }
+    keys = glm::clamp(keys, glm::vec2(-1.0f), glm::vec2(1.0f));
+    glm::vec2 axes = keys;
+    for (const Controller& c : controllers_) axes += c.stick;
+    // Like the on-screen stick: inside the unit circle, diagonals included.
+    if (const float length = glm::length(axes); length > 1.0f) axes /= length;
+    if (axes == published_) return;
+    published_ = axes;
+    engine_.input().SetAxis("Horizontal", axes.x);
+    engine_.input().SetAxis("Vertical", axes.y);
+}
+
+WindowInput::Controller* WindowInput::FindController(SDL_JoystickID id) {
+    for (Controller& c : controllers_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void WindowInput::OpenController(int deviceIndex) {
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (!handle) {
+        log::Info(std::string("a game controller could not be opened: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    if (FindController(id)) {
+        SDL_GameControllerClose(handle);  // already open (added twice)
+        return;
+    }
+    Controller c;
+    c.handle = handle;
+    c.id = id;
+    controllers_.push_back(std::move(c));
+    const char* name = SDL_GameControllerName(handle);
+    log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void WindowInput::CloseController(SDL_JoystickID id) {
+    auto it = std::find_if(controllers_.begin(), controllers_.end(),
+                           [&](const Controller& c) { return c.id == id; });
+    if (it == controllers_.end()) return;
+    // What it held is let go, as if its buttons were released.
+    const std::vector<HeldBy> held = it->held;
+    SDL_GameControllerClose(it->handle);
+    controllers_.erase(it);
+    for (const HeldBy& h : held) KeyUp(h.key);
+    PublishAxes();
+}
+
+void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) return OpenController(e.cdevice.which);
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) return CloseController(e.cdevice.which);
+    constexpr int kTriggerSource = 1000;
+    const SDL_JoystickID id = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+    Controller* c = FindController(id);
+    if (!c) return;
+    // Each button or trigger holds its key on its own: A and the right
+    // trigger both fire, and letting go of one keeps the other's hold.
+    auto hold = [&](int source, SDL_Keycode key, bool down) {
+        auto it = std::find_if(c->held.begin(), c->held.end(),
+                               [&](const HeldBy& h) { return h.source == source; });
+        if (down && it == c->held.end()) {
+            c->held.push_back({source, key});
+            KeyDown(key, 0, requests);
+        } else if (!down && it != c->held.end()) {
+            c->held.erase(it);
+            KeyUp(key);
+        }
+    };
+    if (e.type == SDL_CONTROLLERAXISMOTION) {
+        const float v = std::max(e.caxis.value / 32767.0f, -1.0f);
+        switch (e.caxis.axis) {
+            case SDL_CONTROLLER_AXIS_LEFTX:
+            case SDL_CONTROLLER_AXIS_LEFTY: {
+                const glm::vec2 raw(
+                    SDL_GameControllerGetAxis(c->handle, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                    // Pushing the stick up reads negative.
+                    -SDL_GameControllerGetAxis(c->handle, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+                c->stick =
+                    ShapeStick(glm::clamp(raw, glm::vec2(-1.0f), glm::vec2(1.0f)), kStickDeadZone);
+                PublishAxes();
+                break;
+            }
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                hold(kTriggerSource + e.caxis.axis, SDLK_SPACE, v > kTriggerPress);
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                hold(kTriggerSource + e.caxis.axis, SDLK_k, v > kTriggerPress);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    const SDL_Keycode key =
+        KeyForControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+    if (key != SDLK_UNKNOWN) hold(e.cbutton.button, key, e.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+}  // namespace ss::app

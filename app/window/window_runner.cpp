@@ -1,0 +1,183 @@
+#include "app/window/window_runner.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "app/application.h"
+#include "app/window/game_pause.h"
+#include "app/window/window_input.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/image.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_assets.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_canvas.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
+
+namespace ss::app {
+
+namespace {
+
+class UnavailableWindow final : public Frontend {
+  public:
+    explicit UnavailableWindow(std::string why) : why_(std::move(why)) {}
+    int Run(Application&) override {
+        log::Error(why_);
+        return 1;
+    }
+
+  private:
+    std::string why_;
+};
+
+// Everything that draws the loaded scenes, made once the content is known.
+struct SceneView {
+    explicit SceneView(Engine& engine)
+        : assets(engine.scenes().contentRoot()), scene(engine, assets) {
+        assets.Preload();
+    }
+    SceneAssets assets;
+    SceneRenderer scene;
+    DrawList world;
+    UiCanvas ui;
+
+    void Draw(Renderer& renderer, glm::ivec2 pixels, const RenderTarget* target) {
+        const bool hasCamera = scene.Describe(pixels, world, ui);
+        renderer.Render(hasCamera ? &world : nullptr, &ui, target, pixels);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options) {
+    std::string error;
+    if (std::unique_ptr<WindowRunner> runner = WindowRunner::Open(options, &error)) return runner;
+    if (options.screenshot)
+        return std::make_unique<UnavailableWindow>("cannot take the screenshot '" +
+                                                   *options.screenshot + "': " + error +
+                                                   " (under no display, run it in xvfb-run -a)");
+    log::Info("no window: " + error);
+    return nullptr;
+}
+
+std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::string* error) {
+    WindowOptions w;
+    w.width = kWidth;
+    w.height = kHeight;
+    w.hidden = options.screenshot.has_value();
+    w.vsync = !options.screenshot;
+    std::unique_ptr<Window> window = Window::Open(w, error);
+    if (!window) return nullptr;
+    std::unique_ptr<Renderer> renderer = Renderer::Create({}, error);
+    if (!renderer) return nullptr;
+    return std::unique_ptr<WindowRunner>(
+        new WindowRunner(options, std::move(window), std::move(renderer)));
+}
+
+WindowRunner::WindowRunner(const Options& options, std::unique_ptr<Window> window,
+                           std::unique_ptr<Renderer> renderer)
+    : options_(options), window_(std::move(window)), renderer_(std::move(renderer)) {}
+
+WindowRunner::~WindowRunner() {
+    window_->MakeCurrent();
+    renderer_.reset();
+}
+
+int WindowRunner::Run(Application& app) {
+    return options_.screenshot ? Screenshot(app) : Interactive(app);
+}
+
+int WindowRunner::Screenshot(Application& app) {
+    Engine& engine = app.engine();
+    const glm::ivec2 size(kWidth, kHeight);
+    std::string error;
+    std::optional<RenderTarget> target = RenderTarget::Create(size, &error);
+    if (!target) {
+        log::Error("cannot take the screenshot: " + error);
+        return 1;
+    }
+    SceneView view(engine);
+    UiSystem::Of(engine).SetScreenPixels(glm::vec2(size));
+    const int64_t frames = options_.frames.value_or(1);
+    for (int64_t n = 0; n < frames; ++n) {
+        window_->PollEvents();  // keeps the window system answered; input is not read
+        engine.Frame(Application::kFrameTime);
+        view.Draw(*renderer_, size, &*target);
+    }
+    if (frames == 0) view.Draw(*renderer_, size, &*target);
+    const Bitmap picture = renderer_->ReadPixels(&*target);
+    if (!SavePng(picture, *options_.screenshot, &error)) {
+        log::Error("cannot save the screenshot: " + error);
+        return 1;
+    }
+    const RenderStats& stats = renderer_->stats();
+    log::Info("screenshot " + *options_.screenshot + " after " + std::to_string(frames) +
+              " frames: " + std::to_string(stats.drawCalls) + " draw calls, " +
+              std::to_string(stats.triangles) + " triangles (" + window_->glRenderer() + ")");
+    return 0;
+}
+
+int WindowRunner::Interactive(Application& app) {
+    using Clock = std::chrono::steady_clock;
+    Engine& engine = app.engine();
+    // Real time drives the frames, so background loads get their time
+    // budget back from the repeatable headless pace.
+    engine.scenes().SetRepeatableLoads(0);
+    window_->SetTitle("Steelstride");
+
+    AudioSystem& audio = AudioSystem::Of(engine);
+    const std::filesystem::path sounds = engine.scenes().contentRoot();
+    if (!sounds.empty() && sounds != audio.contentRoot()) audio.SetContentRoot(sounds);
+    audio.PreloadAll();
+    if (!audio.mixer().OpenDevice()) log::Info("no sound output: the game plays silently");
+
+    SceneView view(engine);
+    WindowInput input(engine);
+    Clock::time_point last = Clock::now();
+    const std::optional<int64_t> frames = options_.frames;
+    for (int64_t n = 0; !frames || n < *frames; ++n) {
+        WindowInput::Requests requests;
+        window_->PollEvents([&](const SDL_Event& e) { input.Handle(e, requests); });
+        if (window_->closeRequested()) break;
+        if (requests.toggleFullscreen) window_->ToggleFullscreen();
+        const glm::ivec2 pixels = window_->drawableSize();
+        input.SetWindowSize(window_->size(), pixels);
+        UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
+        if (window_->focusLost()) {
+            input.ReleaseAll();
+            PauseGame(engine);
+        }
+
+        const Clock::time_point now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.Frame(dt > 0.0 ? dt : Application::kFrameTime);
+
+        if (window_->minimized()) {
+            // Nothing to show: keep the game turning slowly, not the CPU.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        view.Draw(*renderer_, pixels, nullptr);
+        window_->SwapBuffers();
+
+        // Without vsync (or with a frame rate asked for) wait out the frame.
+        const int rate = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate
+                         : window_->vsync()                ? 0
+                                                           : 60;
+        if (rate > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / rate)));
+    }
+    input.ReleaseAll();
+    audio.mixer().CloseDevice();
+    return 0;
+}
+
+}  // namespace ss::app

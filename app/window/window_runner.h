@@ -1,0 +1,54 @@
+#pragma once
+// The game in a window: real-clock frames, each drawn through the scene
+// renderer and presented; input from the window goes to the engine before
+// each frame (window_input.h); sound plays through the SDL device. The
+// window is resizable, F11 or Alt+Enter toggles full screen, and when it
+// loses focus every pointer and key is let go and the game pauses through
+// its pause panel (game_pause.h).
+//
+// With --screenshot the window stays hidden: --frames frames (default 1)
+// run at the fixed headless frame time, each drawn into an offscreen
+// 1280 x 720 target, and the last is saved as a PNG; no sound is opened.
+#include <memory>
+#include <string>
+
+#include "app/frontend.h"
+#include "app/options.h"
+
+namespace ss {
+class Renderer;
+class Window;
+}  // namespace ss
+
+namespace ss::app {
+
+class WindowRunner final : public Frontend {
+  public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    // Opens the window and the renderer; null, with the reason in `error`,
+    // when there is no display or no usable OpenGL 3.3.
+    static std::unique_ptr<WindowRunner> Open(const Options& options, std::string* error);
+    ~WindowRunner() override;
+
+    int Run(Application& app) override;
+
+  private:
+    WindowRunner(const Options& options, std::unique_ptr<Window> window,
+                 std::unique_ptr<Renderer> renderer);
+    int Interactive(Application& app);
+    int Screenshot(Application& app);
+
+    Options options_;
+    // Declared first so it ends last: everything GL goes before its context.
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// The window front end for `options`, or, when no window can be opened:
+// null (the caller runs headless) or, for --screenshot, a front end that
+// reports why and fails, since a headless run would save no picture.
+std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options);
+
+}  // namespace ss::app
