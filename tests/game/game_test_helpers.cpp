@@ -80,8 +80,7 @@ GameplayTest::GameplayTest(const ContentCopy* content) {
     if (content) {
         EXPECT_TRUE(engine_.scenes().SetContentRoot(content->root()));
     } else {
-        static ContentCopy* shipped = new ContentCopy();  // one copy for the whole run
-        EXPECT_TRUE(engine_.scenes().SetContentRoot(shipped->root()));
+        EXPECT_TRUE(engine_.scenes().SetContentRoot(fs::path(STEELSTRIDE_SOURCE_DIR) / "content"));
     }
 }
 
