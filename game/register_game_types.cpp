@@ -5,6 +5,12 @@
 #include "game/level/level_stats.h"
 #include "game/level/spawn_location.h"
 #include "game/level/timer.h"
+#include "game/menus/consent_script.h"
+#include "game/menus/donot_destroy.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/scroller_handler.h"
+#include "game/menus/start_next_scene.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -18,6 +24,13 @@ void RegisterGameTypes() {
     RegisterType<Timer, Behaviour>("Timer");
     // In-level interface.
     RegisterType<UIManager, Behaviour>("UIManager");
+    // Menus and scene flow.
+    RegisterType<StartNextScene, Behaviour>("StartNextScene");
+    RegisterType<ConsentScript, Behaviour>("ConsentScript");
+    RegisterType<DonotDestroy, Behaviour>("DonotDestroy");
+    RegisterType<MainMenu, Behaviour>("MainMenu");
+    RegisterType<LevelSelection, Behaviour>("LevelSelection");
+    RegisterType<ScrollerHandler, Behaviour>("ScrollerHandler");
 }
 
 }  // namespace ss::game
