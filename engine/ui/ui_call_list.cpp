@@ -243,8 +243,9 @@ void UiCallList::Invoke(const Object& owner) const {
     // before it runs, and a stop once the owner is gone.
     const ObjectId ownerId = owner.id();
     const size_t n = calls_.size();
-    for (size_t i = 0; i < n && i < calls_.size(); ++i) {
-        if (!ObjectRegistry::Find(ownerId)) return;
+    for (size_t i = 0; i < n; ++i) {
+        // The owner first: once it is gone, so is this list.
+        if (!ObjectRegistry::Find(ownerId) || i >= calls_.size()) return;
         Object* target = calls_[i].target.get();
         if (!target) continue;
         const OperationInfo* op = calls_[i].op;
