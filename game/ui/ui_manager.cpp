@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/level/game_manager.h"
 #include "game/level/saved_progress.h"
+#include "game/menus/menu_ads.h"
 
 namespace ss::game {
 
@@ -171,17 +172,8 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    // Found by its registered class name: the ad manager is kept alive from
-    // the opening scene, so a scene loaded directly has none.
-    admanager = nullptr;
-    if (const TypeInfo* ads = TypeRegistry::Get().Find("ADManager")) {
-        engine().ForEachLoadedObject([&](GameObject& g) {
-            if (admanager || !g.activeInHierarchy()) return;
-            for (const auto& c : g.components())
-                if (const TypeInfo* type = TypeRegistry::Get().Of(*c); type && type->IsA(*ads))
-                    if (auto* b = dynamic_cast<::ss::Behaviour*>(c.get())) admanager = b;
-        });
-    }
+    // Kept alive from the opening scene: a scene loaded directly has none.
+    admanager = FindAdManager(engine());
     CheckPowers();
     UnlockPowerAnimations();
     if (::ss::Slider* bar = powerBar.get()) bar->SetMaxValue(4.0f);

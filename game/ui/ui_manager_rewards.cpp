@@ -14,6 +14,7 @@
 #include "game/level/level_stats.h"
 #include "game/level/saved_progress.h"
 #include "game/ui/ui_manager.h"
+#include "kits/browser/browser.h"
 
 namespace ss::game {
 
@@ -34,15 +35,6 @@ int PointsToWin() {
     const GameManager* manager = GameManager::instance;
     const LevelStats* stats = manager ? manager->levelStats.get() : nullptr;
     return stats ? stats->pointsToWin : -1;
-}
-
-// The level-end ad is asked for on phones only.
-bool OnMobilePlatform() {
-#if defined(__ANDROID__) || defined(SS_PLATFORM_IOS)
-    return true;
-#else
-    return false;
-#endif
 }
 
 }  // namespace
@@ -116,7 +108,9 @@ void UIManager::GameOverUI(bool result) {
         if (audio) audio->PlayOneShot(loseAud);
         SetActive(LoseDialouge, true);
     }
-    if (OnMobilePlatform() && store.GetInt(progress::kRemoveAds) == 0) AskAdManager("GameplayAd");
+    // The level-end ad is for phones only (the pause asks everywhere).
+    if (::ss::Browser::Of(engine()).onPhone() && store.GetInt(progress::kRemoveAds) == 0)
+        AskAdManager("GameplayAd");
     // Freezes every pending wait, delayed call and the countdown until the
     // player leaves through the panel.
     time().timeScale = 0.0f;

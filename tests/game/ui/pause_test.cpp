@@ -7,6 +7,7 @@
 #include "game/level/game_manager.h"
 #include "game/register_game_types.h"
 #include "game/ui/ui_manager.h"
+#include "kits/browser/browser.h"
 #include "tests/game/game_test_helpers.h"
 
 namespace ss::test {
@@ -79,6 +80,26 @@ TEST(Pause, AsksTheAdManagerForAnInterstitialUnlessAdsAreRemoved) {
         t.ui().Resume();
         t.ui().GameOverUI(true);
         EXPECT_EQ(ads.levelEndAds, 0) << "the level-end ad is for phones only";
+    }
+}
+
+TEST(Pause, OnAPhoneTheLevelEndAsksForItsAdUnlessAdsAreRemoved) {
+    game::RegisterGameTypes();
+    const TypeInfo* real = TypeRegistry::Get().Find("ADManager");
+    if (real && real->type != typeid(FakeAds))
+        GTEST_SKIP() << "the game's own ad manager is registered; its tests cover this";
+    RegisterType<FakeAds, Behaviour>("ADManager");
+    for (int removeAds : {0, 1}) {
+        SCOPED_TRACE("RemoveAds = " + std::to_string(removeAds));
+        GameplayTest t;
+        Browser::Of(t.engine()).SetPlatform(RuntimePlatform::Android);
+        FakeAds& ads =
+            t.engine().persistentScene().CreateObject("ADManager").AddComponent<FakeAds>();
+        t.store().SetInt("RemoveAds", removeAds);
+        ASSERT_TRUE(t.Load(1));
+        t.ui().GameOverUI(false);
+        EXPECT_EQ(ads.levelEndAds, removeAds ? 0 : 1);
+        EXPECT_EQ(t.engine().time().timeScale, 0.0f);
     }
 }
 
