@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -109,6 +110,11 @@ struct NextFrame {
 // Checked once per frame whatever the time scale, e.g. a background load.
 template <class Predicate>
 struct WaitUntil {
+    // GCC 12 may destroy a co_await operand twice when the wait is over at
+    // once; a predicate that owns nothing makes that harmless. Capture `this`
+    // or plain pointers, never owning handles.
+    static_assert(std::is_trivially_destructible_v<Predicate>,
+                  "WaitUntil predicates must not own anything (capture this or pointers)");
     Predicate done;
     explicit WaitUntil(Predicate p) : done(std::move(p)) {}
     bool await_ready() { return done(); }

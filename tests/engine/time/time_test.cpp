@@ -181,6 +181,23 @@ TEST_F(Clock, RoutineWaitingOnAConditionIsCheckedEveryFrameWhateverTheScale) {
     EXPECT_TRUE(w.done);
 }
 
+TEST_F(Clock, ConditionAlreadyTrueGoesStraightOn) {
+    struct Quick : Behaviour {
+        int steps = 0;
+        Routine Go() {
+            co_await WaitUntil([this] { return steps >= 0; });
+            ++steps;
+            co_await WaitUntil([this] { return steps > 0; });
+            ++steps;
+        }
+    };
+    RegisterType<Quick, Behaviour>("ClockQuick");
+    Quick& q = engine.activeScene().CreateObject("q").AddComponent<Quick>();
+    q.StartCoroutine(q.Go());
+    EXPECT_EQ(q.steps, 2) << "no wait when the condition already holds";
+    EXPECT_EQ(engine.routines().LiveCount(), 0u);
+}
+
 TEST_F(Clock, RoutinesEndWhenTheirObjectIsDestroyed) {
     RegisterType<Stepper, Behaviour>("ClockStepper");
     Stepper& s = engine.activeScene().CreateObject("s").AddComponent<Stepper>();
