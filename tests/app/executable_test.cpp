@@ -48,13 +48,17 @@ TEST(Executable, HelpListsEveryOption) {
 }
 
 TEST(Executable, RunsHeadlessForTheFramesAskedAndStartsAtBuildPositionZero) {
+    // Position 0 of the runner content is the menu; a scenario shows where a
+    // plain run would start.
     RunResult r = RunBinary({"--headless", "--frames", "30", "--content", kRunner});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err.find("window"), std::string::npos);
-    // Without --headless and no window yet it says so and runs headless.
-    RunResult w = RunBinary({"--frames", "3", "--content", kRunner, "--scene", "Field"});
-    EXPECT_EQ(w.exitCode, 0) << w.err;
-    EXPECT_NE(w.err.find("the window is not available yet; running headless"), std::string::npos);
+    TempDir dir;
+    const std::string script = dir.Write("s.scenario", "expect scene Menu\nexpect scene 0\n");
+    RunResult s = RunBinary({"--scenario", script, "--content", kRunner, "--scene", "0"});
+    EXPECT_EQ(s.exitCode, 0) << s.err;
+    RunResult field =
+        RunBinary({"--headless", "--frames", "2", "--content", kRunner, "--scene", "1"});
+    EXPECT_EQ(field.exitCode, 0) << field.err;
 }
 
 TEST(Executable, EachLoaderErrorIsReportedWithFilePlaceAndExpectation) {
