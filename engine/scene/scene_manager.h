@@ -87,7 +87,7 @@ class SceneManager {
     ContentFiles files_;
     BuildList buildList_;
     std::deque<std::unique_ptr<AsyncLoadJob>> jobs_;
-    std::chrono::nanoseconds budget_ = std::chrono::microseconds(1500);
+    std::chrono::nanoseconds budget_ = std::chrono::microseconds(1250);
     size_t repeatableItems_ = 0;
     std::string lastError_;
 };
