@@ -140,7 +140,11 @@ void WindowInput::KeyUp(SDL_Keycode key) {
     if (it == held_.end() || --it->holds > 0) return;
     held_.erase(it);
     bound_.Release(key, true);
-    if (std::string_view button = VirtualButtonOf(ActionForKey(key, 0)); !button.empty())
+    // Space and J both fire: the button is let go when neither is held.
+    const std::string_view button = VirtualButtonOf(ActionForKey(key, 0));
+    if (!button.empty() && std::none_of(held_.begin(), held_.end(), [&](const HeldKey& h) {
+            return VirtualButtonOf(ActionForKey(h.key, 0)) == button;
+        }))
         engine_.input().SetButton(button, false);
     PublishAxes();
 }

@@ -74,6 +74,14 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::st
     w.vsync = !options.screenshot;
     std::unique_ptr<Window> window = Window::Open(w, error);
     if (!window) return nullptr;
+    // SDL falls back to drawing offscreen where there is no display: good
+    // for a screenshot, but a game nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (!options.screenshot && (name == "offscreen" || name == "dummy")) {
+        if (error) *error = "no display (SDL video driver '" + std::string(name) + "')";
+        return nullptr;
+    }
     std::unique_ptr<Renderer> renderer = Renderer::Create({}, error);
     if (!renderer) return nullptr;
     return std::unique_ptr<WindowRunner>(

@@ -1,0 +1,373 @@
+// The window's input as the game receives it: keys to axes and virtual
+// buttons, keys pressing the controls content binds to them, mouse and
+// fingers as pointers, letting go on focus loss, and the pause from outside
+// the game. Events are made by hand, so no display is needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/window/bound_controls.h"
+#include "app/window/game_pause.h"
+#include "app/window/key_map.h"
+#include "app/window/window_input.h"
+#include "engine/core/type_builder.h"
+#include "engine/render/components/key_binding.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/register_game_types.h"
+#include "game/ui/ui_manager.h"
+#include "kits/joystick/joystick.h"
+#include "kits/register_kit_types.h"
+
+namespace ss::test {
+namespace {
+
+using app::WindowInput;
+
+class WinProbe : public Behaviour {
+  public:
+    static void Reflect(TypeBuilder<WinProbe>& t) {
+        t.Op("Hit", &WinProbe::Hit).Op("Pause", &WinProbe::Pause);
+    }
+    void Hit() { ++hits; }
+    void Pause() { ++pauses; }
+    int hits = 0;
+    int pauses = 0;
+};
+
+SDL_Event Key(Uint32 type, SDL_Keycode key, uint16_t mod = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// A 1280 x 720 window with one overlay canvas; controls placed by their
+// rectangle in pixels (top-left origin).
+class WindowInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterType<WinProbe, Behaviour>("WinProbe");
+        RegisterKitTypes();
+        pending_ = engine_.NewScene("Input");
+        canvas_ = &pending_->CreateObject("Canvas");
+        canvas_->AddComponent<RectTransform>();
+        canvas_->AddComponent<Canvas>();
+        probe_ = &pending_->CreateObject("Probe").AddComponent<WinProbe>();
+        UiSystem::Of(engine_).SetScreenPixels({1280, 720});
+    }
+    void Go() {
+        engine_.ActivateScene(std::move(pending_));
+        // Buttons resolve their calls when they wake: code binds after.
+        for (auto& [button, op] : calls_) button->AddCall(Button::Event::Click, *probe_, op);
+        input_ = std::make_unique<WindowInput>(engine_);
+        input_->SetWindowSize({1280, 720}, {1280, 720});
+    }
+    GameObject& Control(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& g = pending_->CreateObject(name, &(parent ? *parent : *canvas_).transform());
+        RectTransform& box = g.AddComponent<RectTransform>();
+        box.anchorMin = box.anchorMax = box.pivot = {0, 1};
+        box.anchoredPosition = {r.x, -r.y};
+        box.sizeDelta = {r.width, r.height};
+        g.AddComponent<Image>();
+        return g;
+    }
+    Button& ButtonAt(const std::string& name, Rect r, const char* key = nullptr,
+                     GameObject* parent = nullptr) {
+        GameObject& g = Control(name, r, parent);
+        Button& b = g.AddComponent<Button>();
+        calls_.emplace_back(&b, "Hit");
+        if (key) g.AddComponent<KeyBinding>().key = key;
+        return b;
+    }
+    void Send(const SDL_Event& e) { input_->Handle(e, requests_); }
+    void Tap(SDL_Keycode k) {
+        Send(Key(SDL_KEYDOWN, k));
+        Send(Key(SDL_KEYUP, k));
+    }
+    glm::vec2 Axes() {
+        return {engine_.input().GetAxis("Horizontal"), engine_.input().GetAxis("Vertical")};
+    }
+
+    Engine engine_;
+    std::unique_ptr<Scene> pending_;
+    GameObject* canvas_ = nullptr;
+    WinProbe* probe_ = nullptr;
+    std::unique_ptr<WindowInput> input_;
+    WindowInput::Requests requests_;
+    std::vector<std::pair<Button*, std::string>> calls_;
+};
+
+TEST_F(WindowInputTest, MovementKeysDriveTheAxesInsideTheUnitCircle) {
+    Go();
+    struct Step {
+        Uint32 type;
+        SDL_Keycode key;
+        glm::vec2 axes;
+    };
+    const float d = std::sqrt(0.5f);
+    const Step steps[] = {
+        {SDL_KEYDOWN, SDLK_w, {0, 1}},   {SDL_KEYDOWN, SDLK_d, {d, d}},
+        {SDL_KEYUP, SDLK_w, {1, 0}},     {SDL_KEYDOWN, SDLK_LEFT, {0, 0}},
+        {SDL_KEYUP, SDLK_d, {-1, 0}},    {SDL_KEYDOWN, SDLK_DOWN, {-d, -d}},
+        {SDL_KEYDOWN, SDLK_s, {-d, -d}}, {SDL_KEYUP, SDLK_DOWN, {-d, -d}},
+        {SDL_KEYUP, SDLK_s, {-1, 0}},    {SDL_KEYUP, SDLK_LEFT, {0, 0}},
+    };
+    for (const Step& s : steps) {
+        Send(Key(s.type, s.key));
+        SCOPED_TRACE(SDL_GetKeyName(s.key));
+        EXPECT_NEAR(Axes().x, s.axes.x, 1e-5f);
+        EXPECT_NEAR(Axes().y, s.axes.y, 1e-5f);
+    }
+}
+
+TEST_F(WindowInputTest, KeysLeaveTheOnScreenJoysticksAxesAloneUntilTheyChange) {
+    Go();
+    // The on-screen stick steering: the keys say nothing, so nothing is written.
+    engine_.input().SetAxis("Horizontal", 0.4f);
+    Send(Key(SDL_KEYDOWN, SDLK_x));
+    Send(Key(SDL_KEYUP, SDLK_x));
+    EXPECT_FLOAT_EQ(Axes().x, 0.4f);
+    Send(Key(SDL_KEYDOWN, SDLK_a));
+    EXPECT_FLOAT_EQ(Axes().x, -1.0f);
+}
+
+TEST_F(WindowInputTest, FireKeysHoldTheVirtualButtonsWhileAnyOfThemIsDown) {
+    Go();
+    InputState& in = engine_.input();
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    EXPECT_TRUE(in.GetButton("FireBullets"));
+    Send(Key(SDL_KEYDOWN, SDLK_j));
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
+    EXPECT_TRUE(in.GetButton("FireBullets")) << "J still holds it";
+    Send(Key(SDL_KEYUP, SDLK_j));
+    EXPECT_FALSE(in.GetButton("FireBullets"));
+    // Key repeats are not new presses.
+    SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_k);
+    Send(repeat);
+    repeat.key.repeat = 1;
+    Send(repeat);
+    Send(Key(SDL_KEYUP, SDLK_k));
+    EXPECT_FALSE(in.GetButton("FireMissile"));
+    EXPECT_TRUE(in.GetButtonUp("FireMissile"));
+}
+
+TEST_F(WindowInputTest, AKeyPressesTheTopmostLiveControlBoundToIt) {
+    Button& low = ButtonAt("Low", {0, 0, 100, 100}, "1");
+    GameObject& panel = Control("Panel", {0, 0, 1280, 720});
+    Button& high = ButtonAt("High", {200, 0, 100, 100}, "1", &panel);
+    ButtonAt("Two", {400, 0, 100, 100}, "2");
+    Go();
+    Send(Key(SDL_KEYDOWN, SDLK_1));
+    EXPECT_TRUE(high.pressed()) << "drawn last, so on top";
+    EXPECT_FALSE(low.pressed());
+    EXPECT_EQ(probe_->hits, 0) << "a click comes with the release";
+    Send(Key(SDL_KEYUP, SDLK_1));
+    EXPECT_FALSE(high.pressed());
+    EXPECT_EQ(probe_->hits, 1);
+
+    // With the panel hidden, the key reaches the control below.
+    panel.SetActive(false);
+    Tap(SDLK_1);
+    EXPECT_EQ(probe_->hits, 2);
+    // A control that is not interactable takes the press but does nothing.
+    low.interactable = false;
+    Tap(SDLK_1);
+    EXPECT_EQ(probe_->hits, 2);
+    // Unbound keys press nothing.
+    Tap(SDLK_3);
+    EXPECT_EQ(probe_->hits, 2);
+}
+
+TEST_F(WindowInputTest, AControlHiddenWhileItsKeyIsHeldGetsNoClick) {
+    Button& b = ButtonAt("Fire", {0, 0, 100, 100}, "Space");
+    Go();
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    EXPECT_TRUE(b.pressed());
+    b.gameObject().SetActive(false);
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
+    EXPECT_EQ(probe_->hits, 0);
+    EXPECT_FALSE(engine_.input().GetButton("FireBullets"));
+}
+
+TEST_F(WindowInputTest, EscapePressesThePauseButtonWhenContentBindsIt) {
+    Button& pause = ButtonAt("PauseButton", {1180, 0, 100, 60}, "Escape");
+    calls_.clear();
+    calls_.emplace_back(&pause, "Pause");
+    Go();
+    Tap(SDLK_ESCAPE);
+    EXPECT_EQ(probe_->pauses, 1);
+}
+
+TEST_F(WindowInputTest, MouseAndFingersAreSeparatePointers) {
+    Button& left = ButtonAt("Left", {0, 600, 120, 120});
+    Button& right = ButtonAt("Right", {1160, 600, 120, 120});
+    Go();
+    // A finger holds the left control while the mouse clicks the right one.
+    Send(Finger(SDL_FINGERDOWN, 77, 60.0f / 1280, 660.0f / 720));
+    EXPECT_TRUE(left.pressed());
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 1200, 650));
+    EXPECT_TRUE(right.pressed());
+    Send(Mouse(SDL_MOUSEBUTTONUP, 1200, 650));
+    EXPECT_EQ(probe_->hits, 1);
+    EXPECT_TRUE(left.pressed());
+    Send(Finger(SDL_FINGERUP, 77, 60.0f / 1280, 660.0f / 720));
+    EXPECT_EQ(probe_->hits, 2);
+    // Mouse events SDL makes from touches are not a second pointer.
+    SDL_Event fromTouch = Mouse(SDL_MOUSEBUTTONDOWN, 60, 660);
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    Send(fromTouch);
+    EXPECT_FALSE(left.pressed());
+}
+
+TEST_F(WindowInputTest, MousePositionsFollowAHighDensityWindow) {
+    Button& corner = ButtonAt("Corner", {1160, 600, 120, 120});
+    Go();
+    // 640 x 360 window units over 1280 x 720 pixels.
+    input_->SetWindowSize({640, 360}, {1280, 720});
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 600, 330));
+    EXPECT_TRUE(corner.pressed());
+    Send(Mouse(SDL_MOUSEBUTTONUP, 600, 330));
+    EXPECT_EQ(probe_->hits, 1);
+}
+
+TEST_F(WindowInputTest, TheJoystickFollowsAFingerWhileAnotherFires) {
+    GameObject& stick = Control("Joystick", {0, 400, 320, 320});
+    stick.AddComponent<Joystick>();
+    ButtonAt("Fire", {1100, 540, 180, 180});
+    Go();
+    Send(Finger(SDL_FINGERDOWN, 1, 160.0f / 1280, 560.0f / 720));
+    Send(Finger(SDL_FINGERMOTION, 1, 320.0f / 1280, 560.0f / 720));
+    EXPECT_NEAR(Axes().x, 1.0f, 1e-4f);
+    Send(Finger(SDL_FINGERDOWN, 2, 1190.0f / 1280, 630.0f / 720));
+    Send(Finger(SDL_FINGERUP, 2, 1190.0f / 1280, 630.0f / 720));
+    EXPECT_EQ(probe_->hits, 1);
+    EXPECT_NEAR(Axes().x, 1.0f, 1e-4f) << "firing does not let go of the stick";
+    Send(Finger(SDL_FINGERUP, 1, 320.0f / 1280, 560.0f / 720));
+    EXPECT_NEAR(Axes().x, 0.0f, 1e-4f);
+}
+
+TEST_F(WindowInputTest, FocusLossLetsGoOfEverythingWithoutClicks) {
+    Button& b = ButtonAt("Held", {0, 0, 100, 100}, "1");
+    ButtonAt("Mouse", {200, 0, 100, 100});
+    Go();
+    Send(Key(SDL_KEYDOWN, SDLK_1));
+    Send(Key(SDL_KEYDOWN, SDLK_d));
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 250, 50));
+    input_->ReleaseAll();
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(probe_->hits, 0);
+    EXPECT_EQ(Axes(), glm::vec2(0.0f));
+    EXPECT_FALSE(engine_.input().GetButton("FireBullets"));
+    EXPECT_EQ(UiSystem::Of(engine_).pointer().downCount(), 0);
+    // The keys' later releases (the window had lost them) change nothing.
+    Send(Key(SDL_KEYUP, SDLK_1));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 250, 50));
+    EXPECT_EQ(probe_->hits, 0);
+}
+
+TEST_F(WindowInputTest, FullScreenKeysAreRequestsForTheWindow) {
+    Go();
+    Send(Key(SDL_KEYDOWN, SDLK_F11));
+    EXPECT_TRUE(requests_.toggleFullscreen);
+    requests_ = {};
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_FALSE(requests_.toggleFullscreen) << "Enter alone";
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(requests_.toggleFullscreen);
+}
+
+TEST(WindowKeys, ControllerButtonsStandForTheSameKeys) {
+    using app::KeyAction;
+    EXPECT_EQ(app::ActionForKey(app::KeyForControllerButton(SDL_CONTROLLER_BUTTON_A), 0),
+              KeyAction::FireBullets);
+    EXPECT_EQ(app::ActionForKey(app::KeyForControllerButton(SDL_CONTROLLER_BUTTON_B), 0),
+              KeyAction::FireMissile);
+    EXPECT_EQ(app::ActionForKey(app::KeyForControllerButton(SDL_CONTROLLER_BUTTON_START), 0),
+              KeyAction::Pause);
+    EXPECT_EQ(app::ActionForKey(app::KeyForControllerButton(SDL_CONTROLLER_BUTTON_DPAD_UP), 0),
+              KeyAction::MoveForward);
+    const SDL_GameControllerButton abilities[] = {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+                                                  SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                  SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::string(SDL_GetKeyName(app::KeyForControllerButton(abilities[i]))),
+                  std::to_string(i + 1));
+}
+
+TEST(WindowKeys, SticksLoseTheirDeadZoneAndStayInTheCircle) {
+    const float dz = WindowInput::kStickDeadZone;
+    EXPECT_EQ(app::ShapeStick({0.1f, 0.1f}, dz), glm::vec2(0.0f));
+    EXPECT_NEAR(app::ShapeStick({1.0f, 0.0f}, dz).x, 1.0f, 1e-5f);
+    EXPECT_NEAR(app::ShapeStick({0.6f, 0.0f}, dz).x, 0.5f, 1e-5f);
+    EXPECT_NEAR(glm::length(app::ShapeStick({1.0f, 1.0f}, dz)), 1.0f, 1e-5f);
+}
+
+// The real gameplay scene: the window pauses it through its own pause panel.
+TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    SettingsStore store{std::filesystem::path()};
+    Engine engine;
+    engine.SetStore(&store);
+    ASSERT_TRUE(engine.scenes().SetContentRoot(std::string(STEELSTRIDE_SOURCE_DIR) + "/content"));
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("GamePlay")) << engine.scenes().lastError();
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+    GameObject* panel = engine.activeScene().Find("/Canvas/PausePanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->activeSelf());
+
+    ASSERT_TRUE(app::PauseGame(engine));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+
+    // Resumed, then Escape: with no control bound to it, the same pause.
+    engine.activeScene().Find("/UIManager")->GetComponent<game::UIManager>()->Resume();
+    ASSERT_FALSE(panel->activeSelf());
+    WindowInput input(engine);
+    WindowInput::Requests requests;
+    input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), requests);
+    input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE), requests);
+    EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST(WindowPause, ScenesWithoutTheInLevelInterfaceAreLeftAlone) {
+    game::RegisterGameTypes();
+    Engine engine;
+    engine.activeScene().CreateObject("Menu").AddComponent<WinProbe>();
+    EXPECT_FALSE(app::PauseGame(engine));
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace ss::test

@@ -1,0 +1,176 @@
+// `steelstride --screenshot`: the real executable draws a city scene and the
+// gameplay scene into a PNG, and the picture shows the city, the robot and the
+// interface where they should be. Needs a display: run under xvfb-run -a.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "engine/render/image.h"
+#include "tests/app/app_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+// Unsets an environment variable for the life of the object.
+class WithoutEnv {
+  public:
+    explicit WithoutEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+        unsetenv(name);
+    }
+    ~WithoutEnv() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+int Count(const Bitmap& b, Region r, bool (*test)(glm::u8vec4)) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += test(b.Pixel(x, y));
+    return n;
+}
+int Area(Region r) {
+    return (r.x1 - r.x0) * (r.y1 - r.y0);
+}
+int DistinctColours(const Bitmap& b) {
+    std::set<uint32_t> seen;
+    for (int y = 0; y < b.height; y += 3)
+        for (int x = 0; x < b.width; x += 3) {
+            const glm::u8vec4 p = b.Pixel(x, y);
+            seen.insert(p.r << 16 | p.g << 8 | p.b);
+        }
+    return static_cast<int>(seen.size());
+}
+bool Close(glm::u8vec4 p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+           std::abs(p.b - b) <= tolerance;
+}
+
+// True when this machine can open no window at all (not even SDL's
+// offscreen one): the test is then skipped, saying so.
+bool NoWindow(const RunResult& r) {
+    return r.exitCode == 1 && r.err.find("cannot take the screenshot '") != std::string::npos;
+}
+
+// Takes a screenshot with the real executable; fails the test on any error.
+Bitmap Shoot(const TempDir& dir, const std::vector<std::string>& extra, bool* skipped) {
+    const std::string file = dir.Path("shot.png");
+    std::vector<std::string> args = {"--screenshot", file, "--store", dir.Path("store.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = RunBinary(args);
+    *skipped = NoWindow(r);
+    if (*skipped) return {};
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string error;
+    std::optional<Bitmap> picture = LoadImageFile(file, &error);
+    EXPECT_TRUE(picture) << error << "\n" << r.err;
+    return picture ? *picture : Bitmap{};
+}
+
+TEST(WindowScreenshot, TheCityTheRobotAndTheInterfaceShowWhereTheyShould) {
+    TempDir dir;
+    bool skipped = false;
+    const Bitmap b = Shoot(dir, {"--content", Fixture("window/city"), "--frames", "30"}, &skipped);
+    if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    ASSERT_EQ(b.width, 1280);
+    ASSERT_EQ(b.height, 720);
+    EXPECT_GT(DistinctColours(b), 300) << "a real picture, not a uniform frame";
+
+    // Sky down the avenue, between the towers.
+    EXPECT_TRUE(Close(b.Pixel(640, 100), 0x8F, 0xB8, 0xE0)) << "sky above the avenue";
+    // The district on both sides: lit facades, neither sky nor ground.
+    auto facade = [](glm::u8vec4 p) {
+        return !Close(p, 0x8F, 0xB8, 0xE0, 20) && p.r > 60 && p.g > 60 && p.b > 60;
+    };
+    for (Region side : {Region{0, 80, 400, 340}, Region{880, 80, 1280, 340}})
+        EXPECT_GT(Count(b, side, facade), Area(side) * 6 / 10) << "buildings at " << side.x0;
+    // The robot in the middle: its steel-blue body and its orange backpack.
+    const Region robot{560, 330, 720, 540};
+    const int steel = Count(
+        b, robot, [](glm::u8vec4 p) { return p.b > p.r + 50 && p.b > p.g + 20 && p.r < 130; });
+    const int orange = Count(
+        b, robot, [](glm::u8vec4 p) { return p.r > 200 && p.g > 100 && p.g < 190 && p.b < 80; });
+    EXPECT_GT(steel, Area(robot) / 5);
+    EXPECT_GT(orange, 500);
+    // The interface over it all: the health bar's red fill top left, the
+    // points bar's yellow fill top centre, the fire button bottom right and
+    // the joystick's ring bottom left.
+    EXPECT_TRUE(Close(b.Pixel(100, 38), 0xD0, 0x30, 0x30)) << "health";
+    EXPECT_TRUE(Close(b.Pixel(500, 42), 0xE0, 0xB0, 0x20)) << "points";
+    const Region fire{1110, 550, 1230, 670};
+    EXPECT_GT(Count(b, fire, [](glm::u8vec4 p) { return p.r > 170 && p.g < 110 && p.b < 110; }),
+              Area(fire) / 2);
+    EXPECT_GT(Count(b, fire, [](glm::u8vec4 p) { return p.r > 240 && p.g > 240 && p.b > 240; }),
+              100)
+        << "its caption";
+    EXPECT_TRUE(Close(b.Pixel(150, 570), 255, 255, 255, 30)) << "the joystick's handle";
+}
+
+TEST(WindowScreenshot, TheGameplaySceneDrawsItsInterface) {
+    TempDir dir;
+    bool skipped = false;
+    const Bitmap b = Shoot(dir, {"--scene", "GamePlay", "--frames", "10"}, &skipped);
+    if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    ASSERT_EQ(b.width, 1280);
+    EXPECT_GT(DistinctColours(b), 20) << "not a uniform frame";
+    // Its pause button sits top centre (dimmed by the opening story's
+    // panel): the button's blue behind its grey caption.
+    int buttonBlue = 0, caption = 0;
+    for (int y = 20; y < 70; ++y)
+        for (int x = 580; x < 700; ++x) {
+            const glm::u8vec4 p = b.Pixel(x, y);
+            buttonBlue += p.b > p.r + 20;
+            caption += p.r > 60 && std::abs(p.r - p.b) < 20;
+        }
+    EXPECT_GT(buttonBlue, 2000);
+    EXPECT_GT(caption, 50);
+    // Once the scene has a world to draw, the city and the robot fill the
+    // picture's middle with many colours.
+    std::ifstream in(std::string(STEELSTRIDE_SOURCE_DIR) + "/content/scenes/GamePlay.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find("MeshRenderer") != std::string::npos) {
+        EXPECT_GT(DistinctColours(b), 300);
+    }
+}
+
+TEST(WindowScreenshot, FailuresAreReportedAndExitNonZero) {
+    TempDir dir;
+    RunResult r = RunBinary({"--screenshot", dir.Path("x.png"), "--headless"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--screenshot draws in a window"), std::string::npos) << r.err;
+    r = RunBinary({"--screenshot", dir.Path("no/such/folder/x.png"), "--store",
+                   dir.Path("store.txt"), "--frames", "1"});
+    if (NoWindow(r)) GTEST_SKIP() << "no window can be opened here";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no/such/folder/x.png"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace ss::test
+
+namespace ss::test {
+namespace {
+
+TEST(WindowScreenshot, WithoutADisplayTheGameRunsHeadlessNotInAnInvisibleWindow) {
+    TempDir dir;
+    WithoutEnv x("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    const RunResult r = RunBinary({"--frames", "3", "--store", dir.Path("store.txt")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace ss::test
