@@ -11,4 +11,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$game" "$@"
 fi
 echo "No display found: running the headless demo."
-exec "$game" --headless --demo "$@"
+exec "$game" --headless --scenario content/demo/headless_demo.scn "$@"
