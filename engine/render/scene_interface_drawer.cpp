@@ -2,6 +2,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/scene_assets.h"
+#include "engine/render/scene_text_wrap.h"
 #include "engine/render/ui_canvas.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/image.h"
@@ -107,8 +108,9 @@ void SceneInterfaceDrawer::DrawObject(GameObject& g, const UiLayout& layout, flo
         constexpr VerticalAlign kRows[] = {VerticalAlign::Top, VerticalAlign::Middle,
                                            VerticalAlign::Bottom};
         const bool known = a >= 0 && a < 9;
-        ui.DrawText(*font, text->text, rect, static_cast<float>(text->fontSize) * toUi, text->color,
-                    known ? kColumns[a % 3] : TextAlign::Left,
+        const float size = static_cast<float>(text->fontSize) * toUi;
+        ui.DrawText(*font, WrapText(font->atlas(), text->text, size, rect.width, wrapped_), rect,
+                    size, text->color, known ? kColumns[a % 3] : TextAlign::Left,
                     known ? kRows[a / 3] : VerticalAlign::Top);
     }
 }

@@ -5,11 +5,13 @@
 // into the DrawList as quads turned to the camera around the canvas's own
 // position. Images show their sprite (content/ui/<name>.png) or plain colour
 // and their fill; a Slider with no fill box of its own is drawn as a bar;
-// Text uses the real font (world-space text is not drawn).
+// Text uses the real font and wraps inside its box (world-space text is not
+// drawn).
 //
 // Each overlay canvas keeps its own reference resolution: its units are
 // turned into window pixels by its scale factor, then into the UiCanvas's.
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/render/fill_geometry.h"
 #include "engine/render/rect.h"
@@ -40,6 +42,7 @@ class SceneInterfaceDrawer {
 
     Engine& engine_;
     SceneAssets& assets_;
+    std::string wrapped_;  // scratch for wrapped labels
 };
 
 // An image's fill settings as the renderer takes them.

@@ -97,6 +97,8 @@ void SceneRenderer::RebuildStaticBatch() {
     batch_ = builder.Build();
     stats_.batchedRenderers = count;
     stats_.batchGroups = static_cast<int>(batch_.groups().size());
+    stats_.batchCasterGroups = 0;
+    for (const StaticBatch::Group& g : batch_.groups()) stats_.batchCasterGroups += g.castShadows;
     ++stats_.batchBuilds;
 }
 

@@ -31,10 +31,11 @@ class Scene;
 class SceneRenderer {
   public:
     struct Stats {
-        int batchedRenderers = 0;  // static renderers in the batches
-        int batchGroups = 0;       // draw calls the batches cost in the lit pass
-        int batchBuilds = 0;       // times the batches were (re)built
-        int dynamicRenderers = 0;  // drawn this frame
+        int batchedRenderers = 0;   // static renderers in the batches
+        int batchGroups = 0;        // draw calls the batches cost in the lit pass
+        int batchCasterGroups = 0;  // and in the shadow pass (at most)
+        int batchBuilds = 0;        // times the batches were (re)built
+        int dynamicRenderers = 0;   // drawn this frame
         int particles = 0;
         int worldQuads = 0;
     };

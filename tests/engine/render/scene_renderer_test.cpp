@@ -134,6 +134,7 @@ TEST_F(SceneRendererTest, StaticRenderersMergeByLookAndRebuildOnlyWhenTheSetChan
     Frame();
     EXPECT_EQ(scene_->stats().batchedRenderers, 100);
     EXPECT_EQ(scene_->stats().batchGroups, 3);
+    EXPECT_EQ(scene_->stats().batchCasterGroups, 3);
     EXPECT_EQ(scene_->stats().batchBuilds, 1);
     EXPECT_EQ(scene_->stats().dynamicRenderers, 0);
     // A hundred buildings: one lit draw call per look.
