@@ -1,6 +1,9 @@
 #include "game/register_game_types.h"
 
 #include "engine/core/type_builder.h"
+#include "game/combat/combat_damage.h"
+#include "game/combat/missile_mover.h"
+#include "game/combat/player_bullet_mover.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_stats.h"
 #include "game/level/spawn_location.h"
@@ -11,6 +14,10 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/scroller_handler.h"
 #include "game/menus/start_next_scene.h"
+#include "game/player/hold_to_fire.h"
+#include "game/player/player_shooting_controls.h"
+#include "game/player/shake_object.h"
+#include "game/player/third_person_user_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -31,6 +38,14 @@ void RegisterGameTypes() {
     RegisterType<MainMenu, Behaviour>("MainMenu");
     RegisterType<LevelSelection, Behaviour>("LevelSelection");
     RegisterType<ScrollerHandler, Behaviour>("ScrollerHandler");
+    // Robot form, camera shake, player projectiles and hit volumes.
+    RegisterType<PlayerShootingControls, Behaviour>("PlayerShootingControls");
+    RegisterType<ThirdPersonUserControl, Behaviour>("ThirdPersonUserControl");
+    RegisterType<HoldToFire, Behaviour>("HoldToFire");
+    RegisterType<ShakeObject, Behaviour>("ShakeObject");
+    RegisterType<PlayerBulletMover, Behaviour>("PlayerBulletMover");
+    RegisterType<MissileMover, Behaviour>("MissileMover");
+    RegisterType<CombatDamage, Behaviour>("CombatDamage");
 }
 
 }  // namespace ss::game

@@ -64,9 +64,16 @@ TEST(PlayerHealth, ReachingExactlyZeroIsDeathAndTheLosePanelFollowsOnceTwoAndAHa
 }
 
 TEST(PlayerHealth, OnlyTheRobotFormFallsAndLeavesABlast) {
-    // Without robot controls on the active form (the form scripts are not in
-    // this scene), death fires no trigger and spawns no blast.
-    GameplayTest t;
+    // Without robot controls on the active form, death fires no trigger and
+    // spawns no blast.
+    ContentCopy content;
+    content.Edit("GamePlay", [](nlohmann::ordered_json& scene) {
+        auto& comps = ObjectAt(scene, "/Players/Robot")["components"];
+        for (size_t i = comps.size(); i-- > 0;)
+            if (comps[i]["type"] == "PlayerShootingControls" || comps[i]["type"] == "HoldToFire")
+                comps.erase(i);
+    });
+    GameplayTest t(&content);
     ASSERT_TRUE(t.Load(1));
     GameManager& gm = t.gm();
     gm.ReducePlayerHealth(1000.0f);

@@ -1,0 +1,95 @@
+#include "game/combat/missile_mover.h"
+
+#include "engine/core/type_builder.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "game/combat/damage_dispatch.h"
+#include "game/combat/spawn_pool.h"
+
+namespace ss::game {
+
+namespace {
+// Missiles destroy a robot shooter outright, whatever their own damage.
+constexpr float kRobotKill = 1000.0f;
+}  // namespace
+
+void MissileMover::Reflect(ss::TypeBuilder<MissileMover>& t) {
+    t.Field("Lifetime", &MissileMover::Lifetime)
+        .Required()
+        .Field("Speed", &MissileMover::Speed)
+        .Field("damage", &MissileMover::damage)
+        .Field("collisionEffect", &MissileMover::collisionEffect);
+}
+
+void MissileMover::OnEnable() {
+    launchPending_ = true;
+    spent_ = false;
+}
+
+// As for bullets: launched at the first step after waking, once the copy is
+// at its muzzle with its body in the world.
+void MissileMover::FixedUpdate() {
+    if (launchPending_) Launch();
+}
+
+void MissileMover::Update() {
+    if (launchPending_) Launch();
+}
+
+void MissileMover::Launch() {
+    launchPending_ = false;
+    engine().activeScene().Service<SpawnPool>().Release(gameObject(), static_cast<float>(Lifetime));
+    if (ss::Rigidbody* body = gameObject().GetComponent<ss::Rigidbody>())
+        body->AddImpulse(transform().forward() * Speed);
+}
+
+void MissileMover::End() {
+    spent_ = true;
+    SpawnPool& pool = engine().activeScene().Service<SpawnPool>();
+    if (ss::GameObject* effect = collisionEffect.get()) {
+        ss::GameObject& copy = pool.Spawn(*effect, transform().position(), transform().rotation());
+        pool.Release(copy, 1.0f);
+    }
+    pool.Release(gameObject());
+}
+
+void MissileMover::OnCollisionEnter(const ss::Collision& collision) {
+    if (spent_ || !collision.gameObject) return;
+    ss::GameObject& struck = *collision.gameObject;
+    if (struck.CompareTag("Enemy")) {
+        DamageOn(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);
+    } else if (struck.CompareTag("RobotEnemy")) {
+        DamageInParents(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);
+    } else if (struck.CompareTag("Car")) {
+        DamageOn(struck, "CarDamage", "ReduceEnemyHealth", damage);
+    } else if (struck.CompareTag("EnemyTank")) {
+        Push(struck, transform().forward() * 15.0f);
+        DamageOn(struck, "EnemyTank", "ReduceEnemyHealth", damage);
+    } else if (struck.CompareTag("Civilian")) {
+        NotifyOn(struck, "CiviliansAI", "GetDamage");
+    } else if (struck.CompareTag("Player")) {
+        DamagePlayer(damage);
+    }
+    End();
+}
+
+// A trigger entry takes only the enemy, car and tank rows, and does not push.
+void MissileMover::OnTriggerEnter(ss::Collider& other) {
+    if (spent_) return;
+    ss::GameObject& struck = other.gameObject();
+    if (struck.CompareTag("Enemy")) {
+        DamageOn(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);
+    } else if (struck.CompareTag("RobotEnemy")) {
+        DamageInParents(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);
+    } else if (struck.CompareTag("Car")) {
+        DamageOn(struck, "CarDamage", "ReduceEnemyHealth", damage);
+    } else if (struck.CompareTag("EnemyTank")) {
+        DamageOn(struck, "EnemyTank", "ReduceEnemyHealth", damage);
+    }
+    End();
+}
+
+}  // namespace ss::game

@@ -1,0 +1,81 @@
+#pragma once
+// The robot form's script: its twin-gun volleys, the refill of the stomp
+// and crouch buttons, the footstep source and sounds, and the wreck that
+// replaces the robot when the player's health runs out. The special moves
+// that use the remaining fields come with the robot's special moves.
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace ss {
+template <class T>
+class TypeBuilder;
+class Animator;
+class AudioSource;
+class Image;
+}  // namespace ss
+
+namespace ss::game {
+
+class PlayerShootingControls : public ss::Behaviour {
+  public:
+    static void Reflect(ss::TypeBuilder<PlayerShootingControls>& t);
+
+    void Update() override;
+
+    // Interface: every call fires one volley, whatever the argument.
+    void FireBullet(bool val);
+    void FireBulletStop(bool val);
+    void StopBazForEffect();
+
+    // Animation events.
+    void RightFoot();
+    void LeftFoot();
+    void SetLayerWeight();
+    void ActivateCharacterEffect();
+    void ActivateCharacterEffect2();
+
+    void Firing();
+    void FillTimer();
+    void FillTimer1();
+    void MuteAudio();
+    void UnMute();
+    void T_IMG_Red();
+    void T_IMG_White();
+
+    ss::Ref<ss::GameObject> deadPlayer;
+    ss::Ref<ss::Animator> anim;
+    ss::Ref<ss::GameObject> stomp_effect;
+    ss::Ref<ss::GameObject> stompButton;
+    ss::Ref<ss::GameObject> crouchButton;
+    ss::Ref<ss::GameObject> whackEffect;
+    ss::Ref<ss::GameObject> kickEffect;
+    ss::Ref<ss::GameObject> kickEffect2;
+    ss::Ref<ss::GameObject> player_Bullet;
+    ss::Ref<ss::GameObject> bulletEffect;
+    ss::Ref<ss::GameObject> crouchingEffect;
+    ss::Ref<ss::GameObject> whackCollider;
+    ss::Ref<ss::GameObject> kickCollider;
+    std::vector<ss::Ref<ss::Transform>> bullets_spawnPoints;
+    ss::Ref<ss::AudioSource> myAudio;
+    std::vector<std::string> footAudio;
+    ss::Ref<ss::Image> whackIMG;
+    ss::Ref<ss::Image> kickIMG;
+    ss::Ref<ss::Image> stompIMG;
+    ss::Ref<ss::Image> crouchinhIMG;
+    ss::Ref<ss::Image> transformationIMG;
+    ss::Ref<ss::Image> carIMG;
+    ss::Ref<ss::AudioSource> stompNewAudio;
+    ss::Ref<ss::AudioSource> crouchingClip;
+    bool stomp = false;
+    bool crouch = false;
+
+  private:
+    // One frame of a button's refill; returns whether it has refilled.
+    bool Refill(ss::GameObject* button);
+    void SpawnAtMuzzle(const ss::GameObject& original, const ss::Transform& muzzle, bool flash);
+};
+
+}  // namespace ss::game
