@@ -7,6 +7,9 @@
 namespace ss::app {
 
 bool PauseGame(Engine& engine) {
+    // Already still (paused, or a result panel up): pausing again would only
+    // cover that panel and ask for another ad.
+    if (engine.time().timeScale == 0.0f) return false;
     // Looked up by name: the engine and the app do not know the game's
     // classes, only what the game registers.
     const TypeRegistry& registry = TypeRegistry::Get();

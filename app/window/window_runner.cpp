@@ -53,6 +53,17 @@ struct SceneView {
     }
 };
 
+// SDL video and the GL driver stay loaded until the process ends: the
+// driver keeps memory of its own that would otherwise show up in sanitizer
+// builds as leaks from an unloaded library.
+void HoldVideoForTheProcess() {
+    static const bool held = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)held;
+}
+
 }  // namespace
 
 std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options) {
@@ -67,6 +78,7 @@ std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options) {
 }
 
 std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::string* error) {
+    HoldVideoForTheProcess();
     WindowOptions w;
     w.width = kWidth;
     w.height = kHeight;
@@ -143,7 +155,7 @@ int WindowRunner::Interactive(Application& app) {
     const std::filesystem::path sounds = engine.scenes().contentRoot();
     if (!sounds.empty() && sounds != audio.contentRoot()) audio.SetContentRoot(sounds);
     audio.PreloadAll();
-    if (!audio.mixer().OpenDevice()) log::Info("no sound output: the game plays silently");
+    audio.mixer().OpenDevice();  // says why when there is none; the game then plays silently
 
     SceneView view(engine);
     WindowInput input(engine);
@@ -189,3 +201,9 @@ int WindowRunner::Interactive(Application& app) {
 }
 
 }  // namespace ss::app
+
+// SDL opens a D-Bus connection for video that libdbus keeps until the
+// process ends: not ours to free. Weak, so a test program's own list wins.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

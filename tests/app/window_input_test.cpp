@@ -350,6 +350,9 @@ TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
     ASSERT_TRUE(app::PauseGame(engine));
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(engine.time().timeScale, 0.0f);
+    // Losing the focus again while paused changes nothing.
+    EXPECT_FALSE(app::PauseGame(engine));
+    EXPECT_TRUE(panel->activeSelf());
 
     // Resumed, then Escape: with no control bound to it, the same pause.
     engine.activeScene().Find("/UIManager")->GetComponent<game::UIManager>()->Resume();

@@ -164,6 +164,16 @@ TEST(WindowScreenshot, FailuresAreReportedAndExitNonZero) {
 namespace ss::test {
 namespace {
 
+TEST(WindowScreenshot, WithADisplayTheGameRunsInTheWindowAndEndsAfterItsFrames) {
+    TempDir dir;
+    const RunResult r = RunBinary(
+        {"--frames", "5", "--store", dir.Path("store.txt"), "--content", Fixture("window/city")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (r.err.find("headless") != std::string::npos)
+        GTEST_SKIP() << "no display here; run the tests under xvfb-run -a";
+    EXPECT_NE(r.out.find("GL renderer"), std::string::npos) << r.out << r.err;
+}
+
 TEST(WindowScreenshot, WithoutADisplayTheGameRunsHeadlessNotInAnInvisibleWindow) {
     TempDir dir;
     WithoutEnv x("DISPLAY"), wayland("WAYLAND_DISPLAY");
