@@ -56,7 +56,7 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         frontend = std::make_unique<ScenarioRunner>(std::move(script), out, err);
     } else if (!options.headless) {
         frontend = MakeWindowFrontend(options);
-        if (!frontend) err << "steelstride: the window is not available yet; running headless\n";
+        if (!frontend) err << "steelstride: no window could be opened; running headless\n";
     }
     if (!frontend) frontend = std::make_unique<HeadlessRunner>();
     return frontend->Run(app);

@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "game/register_game_types.h"
@@ -38,7 +39,10 @@ bool Application::Init() {
     // Headless runs repeat frame for frame; the window front end, which runs
     // on the real clock, switches background loads back to a time budget.
     engine_.scenes().SetRepeatableLoads(kRepeatableLoadItems);
-    return engine_.scenes().SetContentRoot(root);
+    if (!engine_.scenes().SetContentRoot(root)) return false;
+    // Sounds come from the same content folder as the scenes.
+    AudioSystem::Of(engine_).SetContentRoot(root);
+    return true;
 }
 
 bool Application::LoadStartScene() {

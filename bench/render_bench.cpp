@@ -29,22 +29,7 @@
 #include "engine/render/ui_canvas.h"
 #include "engine/render/window.h"
 
-// Counts every heap allocation in this program, to show that a steady frame
-// makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/alloc_counter.h"
 
 namespace {
 using namespace ss;
@@ -175,15 +160,15 @@ void FrameBuild(benchmark::State& state) {
         d.Describe(t);
         d.planner.Plan(d.list, {1280, 720}, d.renderer->shadowMapSize(), &d.plan);
     }
-    const long before = allocations.load();
+    const long before = ss::bench::gAllocations.load();
     for (auto _ : state) {
         t += 1.0f / 60.0f;
         d.Describe(t);
         d.planner.Plan(d.list, {1280, 720}, d.renderer->shadowMapSize(), &d.plan);
         benchmark::DoNotOptimize(d.plan.opaque.data());
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(ss::bench::gAllocations.load() - before) /
+                                     static_cast<double>(state.iterations());
     state.counters["visible items"] = static_cast<double>(d.plan.opaque.size());
     state.counters["ui triangles"] = static_cast<double>(d.ui.batch().vertices().size() / 3);
 }
@@ -204,7 +189,7 @@ void FrameRender(benchmark::State& state) {
         d.renderer->Render(&d.list, &d.ui, &*d.target);
     }
     glFinish();
-    const long before = allocations.load();
+    const long before = ss::bench::gAllocations.load();
     for (auto _ : state) {
         t += 1.0f / 60.0f;
         d.Describe(t, props);
@@ -219,8 +204,8 @@ void FrameRender(benchmark::State& state) {
     state.counters["ui draws"] = s.interfaceDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     // The driver may allocate on its own; this counts ours and its.
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(ss::bench::gAllocations.load() - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(FrameRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
