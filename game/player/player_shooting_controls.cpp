@@ -98,7 +98,20 @@ void PlayerShootingControls::Reflect(ss::TypeBuilder<PlayerShootingControls>& t)
         .Op("MuteAudio", &P::MuteAudio)
         .Op("UnMute", &P::UnMute)
         .Op("T_IMG_Red", &P::T_IMG_Red)
-        .Op("T_IMG_White", &P::T_IMG_White);
+        .Op("T_IMG_White", &P::T_IMG_White)
+        .Op("StompAnim", &P::StompAnim)
+        .Op("KickAnim", &P::KickAnim)
+        .Op("WhackAnim", &P::WhackAnim)
+        .Op("Crouching", &P::Crouching)
+        .Op("PlayNewStompAudio", &P::PlayNewStompAudio)
+        .Op("StompDamage", &P::StompDamage)
+        .Op("KickCollider", &P::KickCollider)
+        .Op("KickEffect", &P::KickEffect)
+        .Op("WhackEffect", &P::WhackEffect)
+        .Op("CrouchingEffect", &P::CrouchingEffect)
+        .Op("StopStomp", &P::StopStomp)
+        .Op("StopKick", &P::StopKick)
+        .Op("StopWhack", &P::StopWhack);
 }
 
 void PlayerShootingControls::Update() {

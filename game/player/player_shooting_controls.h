@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/time/routine.h"
 
 namespace ss {
 template <class T>
 class TypeBuilder;
 class Animator;
+class Collider;
 class AudioSource;
 class Image;
 }  // namespace ss
@@ -45,6 +49,25 @@ class PlayerShootingControls : public ss::Behaviour {
     void T_IMG_Red();
     void T_IMG_White();
 
+    // Special moves (player_special_moves.cpp). Move buttons:
+    void StompAnim();
+    void KickAnim();
+    void WhackAnim();
+    void Crouching();
+    // Animation events of the move clips.
+    void PlayNewStompAudio();
+    void StompDamage();
+    void KickCollider();
+    void KickEffect();
+    void WhackEffect();
+    void CrouchingEffect();
+    // Delayed calls.
+    void StopStomp();
+    void StopKick();
+    void StopWhack();
+    // Locks the other move buttons for 3.5 s, then unlocks those the player has.
+    ss::Routine EnableRayCastTarget(ss::Ref<ss::Image> img);
+
     ss::Ref<ss::GameObject> deadPlayer;
     ss::Ref<ss::Animator> anim;
     ss::Ref<ss::GameObject> stomp_effect;
@@ -76,6 +99,18 @@ class PlayerShootingControls : public ss::Behaviour {
     // One frame of a button's refill; returns whether it has refilled.
     bool Refill(ss::GameObject* button);
     void SpawnAtMuzzle(const ss::GameObject& original, const ss::Transform& muzzle, bool flash);
+    void LockStep(ss::Image* img, bool lock);
+    void StartMove(const ss::Ref<ss::Image>& img);
+    void UseAbility(ss::GameObject* button);
+    void SetMoveLayer(float weight);
+    // Where the ground effects appear: the x and z of the robot's child 3.
+    glm::vec3 GroundPoint(float height) const;
+    enum class Impact { Stomp, Crouch };
+    void AreaDamage(Impact impact);
+
+    // Colliders of an area attack, reused so an attack allocates nothing.
+    std::vector<ss::Collider*> overlap_;
+    std::vector<ss::Ref<ss::Collider>> struck_;
 };
 
 }  // namespace ss::game

@@ -1,5 +1,7 @@
 #include "tests/game/combat/combat_test_helpers.h"
 
+#include <string>
+
 #include "game/register_game_types.h"
 #include "kits/register_kit_types.h"
 
@@ -8,11 +10,24 @@ namespace ss::test {
 namespace {
 
 template <int N>
+struct Placeholder {};
+
+// The stand-in is registered under a name of its own whose base is the
+// receiver class the damage sources name: the real class once it exists,
+// else a placeholder of that name. The dispatch matches a class or any of
+// its bases by name, and the stand-in's own operations come first.
+template <int N>
 bool Register(const char* name) {
     TypeRegistry& reg = TypeRegistry::Get();
-    if (const TypeInfo* existing = reg.Find(name))
-        return existing == reg.Of(typeid(StandInReceiver<N>));
-    RegisterType<StandInReceiver<N>, Behaviour>(name);
+    if (reg.Of(typeid(StandInReceiver<N>))) return true;
+    const TypeInfo* receiver = reg.Find(name);
+    if (!receiver) {
+        TypeInfo& placeholder = reg.Add(name, typeid(Placeholder<N>));
+        placeholder.base = reg.Of(typeid(Behaviour));
+        receiver = &placeholder;
+    }
+    TypeInfo& info = RegisterType<StandInReceiver<N>, Behaviour>(std::string("StandIn") + name);
+    info.base = receiver;
     return true;
 }
 

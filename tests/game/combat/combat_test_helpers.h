@@ -1,8 +1,8 @@
 #pragma once
-// Stand-ins for the damage receivers (enemies, cars, civilians) registered
-// under the receivers' class names, recording what reached them. Where a
-// real receiver class is already registered under a name, the stand-in is
-// not, and `StandInsRegistered()` says so (the tests that need it skip).
+// Stand-ins for the damage receivers (enemies, cars, civilians), recording
+// what reached them. Each is registered as a class derived (for reflection)
+// from the receiver class the damage sources name, so the dispatch reaches
+// it whether or not the real receiver exists yet.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -30,8 +30,7 @@ using TankStandIn = StandInReceiver<3>;        // EnemyTank
 using ZombieStandIn = StandInReceiver<4>;      // ZombieAI
 using CivilianStandIn = StandInReceiver<5>;    // CiviliansAI
 
-// Registers the game's types, then the stand-ins whose names are free.
-// Returns false if any name was taken by a real receiver.
+// Registers the game's types, then the stand-ins; true once they are.
 bool StandInsRegistered();
 
 }  // namespace ss::test

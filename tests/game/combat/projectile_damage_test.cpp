@@ -47,10 +47,7 @@ Collision Hit(GameObject& struck) {
 
 class Projectiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!StandInsRegistered())
-            GTEST_SKIP() << "real receivers are registered; their tests cover this";
-    }
+    void SetUp() override { ASSERT_TRUE(StandInsRegistered()); }
     Engine engine;
     Scene& scene() { return engine.activeScene(); }
 };

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/player/player_shooting_controls.h"
+#include "tests/game/combat/combat_test_helpers.h"
+#include "tests/game/game_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+using game::PlayerShootingControls;
+
+struct Moves {
+    GameplayTest t;
+    PlayerShootingControls* p = nullptr;
+    Image* stomp = nullptr;
+    Image* kick = nullptr;
+    Image* whack = nullptr;
+    Image* crouch = nullptr;
+    Image* car = nullptr;
+    Image* transform = nullptr;
+
+    bool Load() {
+        if (!t.Load(1)) return false;
+        p = t.Object("/Players/Robot").GetComponent<PlayerShootingControls>();
+        stomp = MakeImage("Stomp");
+        kick = MakeImage("Kick");
+        whack = MakeImage("Whack");
+        crouch = MakeImage("Crouching");
+        car = MakeImage("Car");
+        transform = MakeImage("Transformation");
+        p->stompIMG = stomp;
+        p->kickIMG = kick;
+        p->whackIMG = whack;
+        p->crouchinhIMG = crouch;
+        p->carIMG = car;
+        p->transformationIMG = transform;
+        return true;
+    }
+    Image* MakeImage(const char* name) {
+        GameObject& g = t.engine().activeScene().CreateObject(name);
+        Image& img = g.AddComponent<Image>();
+        g.AddComponent<Button>();
+        return &img;
+    }
+    static bool On(Image* i) { return i->gameObject().GetComponent<Button>()->interactable; }
+};
+
+TEST(SpecialMoves, AStompLocksTheOtherUnlockedMovesForThreeAndAHalfSeconds) {
+    Moves m;
+    ASSERT_TRUE(m.Load());
+    m.t.store().SetInt("UnlockAnim0", 1);  // the whack is unlocked, the crouch not
+    m.crouch->gameObject().GetComponent<Button>()->interactable = true;
+    m.p->StompAnim();
+    EXPECT_FALSE(Moves::On(m.whack));
+    EXPECT_FALSE(Moves::On(m.kick));
+    EXPECT_FALSE(Moves::On(m.car));
+    EXPECT_FALSE(Moves::On(m.transform));
+    EXPECT_FALSE(m.stomp->raycastTarget);
+    EXPECT_EQ(m.stomp->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_TRUE(Moves::On(m.crouch)) << "a locked crouch is not touched";
+    EXPECT_TRUE(m.whack->raycastTarget) << "another button's image keeps its touch";
+    EXPECT_TRUE(m.p->stomp);
+    EXPECT_TRUE(m.p->myAudio->mute());
+    EXPECT_EQ(m.p->anim->GetLayerWeight(1), 1.0f);
+    EXPECT_EQ(m.p->anim->TriggerCount("Stomp"), 1);
+
+    m.t.Advance(3.4);
+    EXPECT_FALSE(Moves::On(m.kick));
+    EXPECT_FALSE(m.stomp->raycastTarget);
+    m.t.Advance(0.2);
+    EXPECT_TRUE(Moves::On(m.whack));
+    EXPECT_TRUE(Moves::On(m.kick));
+    EXPECT_TRUE(Moves::On(m.car));
+    EXPECT_TRUE(Moves::On(m.transform));
+    EXPECT_TRUE(m.stomp->raycastTarget);
+    EXPECT_EQ(m.stomp->color, glm::vec4(1.0f));
+    EXPECT_TRUE(m.p->myAudio->mute()) << "unmuted 4 s after the button";
+    m.t.Advance(0.5);
+    EXPECT_FALSE(m.p->myAudio->mute());
+}
+
+TEST(SpecialMoves, StompAndCrouchImpactsDamageByTagAroundTheRobot) {
+    ASSERT_TRUE(StandInsRegistered());
+    Moves m;
+    ASSERT_TRUE(m.Load());
+    Scene& s = m.t.engine().activeScene();
+    GameObject& robot = m.t.Object("/Players/Robot");
+    const glm::vec3 at = robot.transform().position();
+    GameObject& civilian = s.CreateObject("Walker");
+    civilian.SetTag("Civilian");
+    civilian.transform().SetPosition(at + glm::vec3(5, 1, 0));
+    civilian.AddComponent<BoxCollider>();
+    auto& civ = civilian.AddComponent<CivilianStandIn>();
+    GameObject& tank = s.CreateObject("Tank");
+    tank.SetTag("EnemyTank");
+    tank.transform().SetPosition(at + glm::vec3(-6, 3, 0));
+    auto& rb = tank.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetMass(3.0f);
+    tank.AddComponent<BoxCollider>();
+    GameObject& turret = s.CreateObject("Turret", &tank.transform());
+    turret.SetTag("EnemyTank");
+    turret.transform().SetPosition(at + glm::vec3(-6, 5, 0));
+    turret.AddComponent<BoxCollider>();
+    auto& tankIn = tank.AddComponent<TankStandIn>();
+    GameObject& far = s.CreateObject("FarWalker");
+    far.SetTag("Civilian");
+    far.transform().SetPosition(at + glm::vec3(30, 1, 0));
+    far.AddComponent<BoxCollider>();
+    auto& farCiv = far.AddComponent<CivilianStandIn>();
+    m.t.Frames(2);
+
+    m.p->StompDamage();
+    EXPECT_EQ(civ.notified, 1);
+    EXPECT_EQ(farCiv.notified, 0) << "outside the radius of 20";
+    EXPECT_EQ(tankIn.hits, std::vector<float>{1000.0f}) << "the turret has no receiver of its own";
+    EXPECT_LT(glm::length(rb.velocity()), 1e-4f) << "a stomp does not push";
+
+    m.t.Frames(2);
+    m.p->CrouchingEffect();
+    EXPECT_EQ(civ.notified, 1) << "civilians are not hurt by the crouch";
+    EXPECT_EQ(tankIn.hits.size(), 2u);
+    const glm::vec3 pushed = rb.velocity();
+    EXPECT_NEAR(glm::dot(pushed, robot.transform().forward()), 15.0f / 3.0f, 1e-3f);
+}
+
+TEST(SpecialMoves, TheKickEndsWithItsLogLineAndEveryMoveResetsTheLayer) {
+    Moves m;
+    ASSERT_TRUE(m.Load());
+    m.p->KickAnim();
+    EXPECT_EQ(m.p->anim->TriggerCount("Hurricane"), 1);
+    m.p->KickEffect();
+    log::Capture capture;
+    m.t.Advance(1.0);
+    EXPECT_FALSE(capture.Contains("Stop Kick"));
+    m.t.Advance(0.2);
+    EXPECT_TRUE(capture.Contains("Stop Kick"));
+    EXPECT_EQ(m.p->anim->GetLayerWeight(1), 0.0f);
+    EXPECT_FALSE(m.p->myAudio->mute());
+
+    m.t.Advance(3.0);  // past the lock
+    m.p->WhackAnim();
+    m.p->WhackEffect();
+    EXPECT_EQ(m.p->anim->GetLayerWeight(1), 1.0f);
+    m.t.Advance(1.8);
+    EXPECT_EQ(m.p->anim->GetLayerWeight(1), 0.0f);
+    EXPECT_FALSE(m.p->myAudio->mute());
+}
+
+}  // namespace
+}  // namespace ss::test
