@@ -2,8 +2,14 @@
 
 #include "engine/core/type_builder.h"
 #include "game/combat/combat_damage.h"
+#include "game/combat/enemy_fire_grounded_robot.h"
+#include "game/combat/enemy_missile_mover.h"
+#include "game/combat/enemy_robot_mover.h"
+#include "game/combat/enemy_robot_shooter.h"
+#include "game/combat/enemy_tank.h"
 #include "game/combat/missile_mover.h"
 #include "game/combat/player_bullet_mover.h"
+#include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_stats.h"
 #include "game/level/spawn_location.h"
@@ -46,6 +52,13 @@ void RegisterGameTypes() {
     RegisterType<PlayerBulletMover, Behaviour>("PlayerBulletMover");
     RegisterType<MissileMover, Behaviour>("MissileMover");
     RegisterType<CombatDamage, Behaviour>("CombatDamage");
+    // Robot shooter and tank.
+    RegisterType<WayPoints, Behaviour>("WayPoints");
+    RegisterType<EnemyRobotShooter, Behaviour>("EnemyRobotShooter");
+    RegisterType<EnemyFireGroundedRobot, Behaviour>("EnemyFireGroundedRobot");
+    RegisterType<EnemyRobotMover, Behaviour>("EnemyRobotMover");
+    RegisterType<EnemyMissileMover, Behaviour>("EnemyMissileMover");
+    RegisterType<EnemyTank, Behaviour>("EnemyTank");
 }
 
 }  // namespace ss::game
