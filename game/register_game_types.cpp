@@ -6,6 +6,7 @@
 #include "game/combat/enemy_missile_mover.h"
 #include "game/combat/enemy_robot_mover.h"
 #include "game/combat/enemy_robot_shooter.h"
+#include "game/combat/enemy_shoot_animation.h"
 #include "game/combat/enemy_tank.h"
 #include "game/combat/missile_mover.h"
 #include "game/combat/player_bullet_mover.h"
@@ -57,6 +58,7 @@ void RegisterGameTypes() {
     RegisterType<EnemyRobotShooter, Behaviour>("EnemyRobotShooter");
     RegisterType<EnemyFireGroundedRobot, Behaviour>("EnemyFireGroundedRobot");
     RegisterType<EnemyRobotMover, Behaviour>("EnemyRobotMover");
+    RegisterType<EnemyShootAnimation, Behaviour>("EnemyShootAnimation");
     RegisterType<EnemyMissileMover, Behaviour>("EnemyMissileMover");
     RegisterType<EnemyTank, Behaviour>("EnemyTank");
 }
