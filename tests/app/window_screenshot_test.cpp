@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/render/image.h"
+#include "engine/store/settings_format.h"
 #include "tests/app/app_test_helpers.h"
 
 namespace ss::test {
@@ -136,14 +135,78 @@ TEST(WindowScreenshot, TheGameplaySceneDrawsItsInterface) {
         }
     EXPECT_GT(buttonBlue, 2000);
     EXPECT_GT(caption, 50);
-    // Once the scene has a world to draw, the city and the robot fill the
-    // picture's middle with many colours.
-    std::ifstream in(std::string(STEELSTRIDE_SOURCE_DIR) + "/content/scenes/GamePlay.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find("MeshRenderer") != std::string::npos) {
-        EXPECT_GT(DistinctColours(b), 300);
-    }
+    // Behind the story the robot already stands in the middle of the view
+    // (the first level's district comes with the level, once it is confirmed).
+    const Region robot{590, 380, 700, 510};
+    EXPECT_GT(Count(b, robot, [](glm::u8vec4 p) { return p.r > p.b + 25 && p.r > p.g + 8; }), 300)
+        << "the robot's orange backpack";
+}
+
+// The real gameplay scene in play: a stored CurrentLevel of 1 starts the
+// second level at once (the harbour district), with the opening story typing
+// over it. Its panel dims everything by the same blend, so colours are told
+// apart by their balance, not their values.
+TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface) {
+    TempDir dir;
+    std::string stored;
+    settings_format::Encode({{"CurrentLevel", 1}}, stored);
+    dir.Write("store.txt", stored);
+    bool skipped = false;
+    const Bitmap b = Shoot(dir, {"--scene", "GamePlay", "--frames", "200"}, &skipped);
+    if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    ASSERT_EQ(b.width, 1280);
+    ASSERT_EQ(b.height, 720);
+    EXPECT_GT(DistinctColours(b), 300) << "a world behind the interface, not a flat frame";
+
+    // The district above the horizon on both sides: buildings of several
+    // colours, not one wall of sky or fog.
+    auto colours = [&b](Region r) {
+        std::set<uint32_t> seen;
+        for (int y = r.y0; y < r.y1; y += 2)
+            for (int x = r.x0; x < r.x1; x += 2) {
+                const glm::u8vec4 p = b.Pixel(x, y);
+                seen.insert((p.r / 8) << 10 | (p.g / 8) << 5 | (p.b / 8));
+            }
+        return static_cast<int>(seen.size());
+    };
+    for (Region side : {Region{0, 200, 420, 280}, Region{940, 120, 1280, 280}})
+        EXPECT_GE(colours(side), 6) << "buildings at " << side.x0;
+    // The lawn of the plaza the robot starts on, below the interface's
+    // joystick and power buttons: green over red and blue.
+    const Region lawn{320, 600, 560, 700};
+    EXPECT_GT(Count(b, lawn, [](glm::u8vec4 p) { return p.g > p.r + 4 && p.g > p.b; }),
+              Area(lawn) * 8 / 10);
+    // A road crosses the view at the plaza's far side: grey, darker than the lawn.
+    const Region road{0, 295, 560, 315};
+    EXPECT_GT(Count(b, road,
+                    [](glm::u8vec4 p) {
+                        return std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.g < 85;
+                    }),
+              Area(road) * 7 / 10);
+
+    // The robot seen from behind in the middle: its orange backpack and
+    // shoulders over a blue body, its dark feet on the lawn.
+    const Region robot{575, 420, 705, 620};
+    EXPECT_GT(Count(b, robot, [](glm::u8vec4 p) { return p.r > p.b + 25 && p.r > p.g + 8; }), 1500)
+        << "orange backpack";
+    EXPECT_GT(Count(b, robot, [](glm::u8vec4 p) { return p.b > p.r + 15 && p.b > p.g + 4; }), 3000)
+        << "blue armour";
+    const Region besideRobot{380, 420, 510, 620};
+    EXPECT_EQ(Count(b, besideRobot, [](glm::u8vec4 p) { return p.r > p.b + 25 && p.r > p.g + 8; }),
+              0)
+        << "nothing orange on the lawn beside it";
+
+    // The interface: the pause button top centre, the four power buttons in
+    // a column right of the robot, the fire button bottom right, all blue;
+    // the story's white text over them.
+    auto blue = [](glm::u8vec4 p) { return p.b > p.r + 25; };
+    for (Region button : {Region{585, 20, 695, 30}, Region{825, 250, 915, 340},
+                          Region{825, 580, 915, 670}, Region{1105, 545, 1235, 580}})
+        EXPECT_GT(Count(b, button, blue), Area(button) * 9 / 10)
+            << "button at " << button.x0 << "," << button.y0;
+    const Region story{140, 165, 900, 190};
+    EXPECT_GT(Count(b, story, [](glm::u8vec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; }),
+              500);
 }
 
 TEST(WindowScreenshot, FailuresAreReportedAndExitNonZero) {
