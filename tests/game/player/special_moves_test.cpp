@@ -154,5 +154,36 @@ TEST(SpecialMoves, TheKickEndsWithItsLogLineAndEveryMoveResetsTheLayer) {
     EXPECT_FALSE(m.p->myAudio->mute());
 }
 
+TEST(SpecialMoves, GroundEffectsAppearAtTheMarkAtTheirFixedHeightsAndEnd) {
+    Moves m;
+    ASSERT_TRUE(m.Load());
+    GameObject& robot = m.t.Object("/Players/Robot");
+    const glm::vec3 mark = robot.transform().GetChild(3)->position();
+    auto find = [&](const char* name) -> GameObject* {
+        GameObject* found = nullptr;
+        m.t.engine().activeScene().ForEachObject([&](GameObject& g) {
+            if (!found && g.activeInHierarchy() && g.name() == name) found = &g;
+        });
+        return found;
+    };
+    m.p->StompDamage();
+    GameObject* stomp = find("StompEffect");
+    ASSERT_NE(stomp, nullptr);
+    EXPECT_LT(glm::distance(stomp->transform().position(), glm::vec3(mark.x, 2.42f, mark.z)),
+              1e-4f);
+    EXPECT_NEAR(glm::dot(stomp->transform().forward(), glm::vec3(0, -1, 0)), 1.0f, 1e-4f)
+        << "turned 90 degrees about x";
+    m.p->CrouchingEffect();
+    GameObject* crouch = find("CrouchEffect");
+    ASSERT_NE(crouch, nullptr);
+    EXPECT_LT(glm::distance(crouch->transform().position(), glm::vec3(mark.x, 1.7f, mark.z)),
+              1e-4f);
+    m.t.Advance(1.6);
+    EXPECT_EQ(find("StompEffect"), nullptr) << "gone after 1.5 s";
+    EXPECT_NE(find("CrouchEffect"), nullptr);
+    m.t.Advance(0.5);
+    EXPECT_EQ(find("CrouchEffect"), nullptr) << "gone after 2 s";
+}
+
 }  // namespace
 }  // namespace ss::test
