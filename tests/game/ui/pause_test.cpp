@@ -13,6 +13,7 @@
 namespace ss::test {
 namespace {
 
+using game::GameManager;
 using game::UIManager;
 
 bool Muted(GameplayTest& t, const std::string& path) {
@@ -127,7 +128,13 @@ TEST(SceneChanges, NextLevelStoresTheFollowingIndexAndReloadsTheScene) {
     ASSERT_TRUE(t.Load(18));
     t.ui().NextLevel();
     EXPECT_EQ(t.store().GetInt("CurrentLevel"), 19);
-    t.Frames(10);
+    // The reload takes as many frames as the scene has content to build: wait
+    // for the new scene's manager rather than count frames.
+    const Ref<GameManager> before = GameManager::instance;
+    const auto reloaded = [&] { return GameManager::instance && !before; };
+    for (int i = 0; i < 600 && !reloaded(); ++i) t.Frames(1);
+    t.Frames(1);
+    ASSERT_TRUE(reloaded()) << "the scene was not reloaded";
     EXPECT_EQ(t.gm().levelNo, 19);
     EXPECT_EQ(t.ui().currentPoints, 0);
 }
