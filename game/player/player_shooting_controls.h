@@ -49,7 +49,7 @@ class PlayerShootingControls : public ss::Behaviour {
     void T_IMG_Red();
     void T_IMG_White();
 
-    // Special moves (player_special_moves.cpp). Move buttons:
+    // Special moves (player_ability_moves.cpp). Move buttons:
     void StompAnim();
     void KickAnim();
     void WhackAnim();
