@@ -41,9 +41,7 @@ void MissileMover::Update() {
 
 void MissileMover::Launch() {
     launchPending_ = false;
-    engine().activeScene().Service<SpawnPool>().Release(gameObject(), static_cast<float>(Lifetime));
-    if (ss::Rigidbody* body = gameObject().GetComponent<ss::Rigidbody>())
-        body->AddImpulse(transform().forward() * Speed);
+    LaunchPooled(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void MissileMover::End() {

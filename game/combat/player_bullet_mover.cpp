@@ -36,9 +36,7 @@ void PlayerBulletMover::Update() {
 
 void PlayerBulletMover::Launch() {
     launchPending_ = false;
-    engine().activeScene().Service<SpawnPool>().Release(gameObject(), static_cast<float>(Lifetime));
-    if (ss::Rigidbody* body = gameObject().GetComponent<ss::Rigidbody>())
-        body->AddImpulse(transform().forward() * Speed);
+    LaunchPooled(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void PlayerBulletMover::End() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 
@@ -74,6 +76,13 @@ void SpawnPool::LateUpdate(float /*dt*/) {
 size_t SpawnPool::parked() const {
     return static_cast<size_t>(std::count_if(
         entries_.begin(), entries_.end(), [](const Entry& e) { return !e.inUse && e.copy.get(); }));
+}
+
+void LaunchPooled(Behaviour& projectile, float lifetime, float speed) {
+    GameObject& g = projectile.gameObject();
+    projectile.engine().activeScene().Service<SpawnPool>().Release(g, lifetime);
+    if (Rigidbody* body = g.GetComponent<Rigidbody>())
+        body->AddImpulse(projectile.transform().forward() * speed);
 }
 
 }  // namespace ss::game

@@ -15,6 +15,7 @@
 #include "engine/scene/scene_service.h"
 
 namespace ss {
+class Behaviour;
 class GameObject;
 class Scene;
 }  // namespace ss
@@ -52,5 +53,9 @@ class SpawnPool : public SceneService {
     Scene& scene_;
     std::vector<Entry> entries_;
 };
+
+// Sends a pooled projectile off along its forward axis and books its return
+// to the pool after `lifetime` seconds (bullets and missiles alike).
+void LaunchPooled(Behaviour& projectile, float lifetime, float speed);
 
 }  // namespace ss::game
