@@ -23,8 +23,8 @@
 #include "game/menus/start_next_scene.h"
 #include "game/player/hold_to_fire.h"
 #include "game/player/player_shooting_controls.h"
+#include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
-#include "game/player/third_person_user_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -47,7 +47,7 @@ void RegisterGameTypes() {
     RegisterType<ScrollerHandler, Behaviour>("ScrollerHandler");
     // Robot form, camera shake, player projectiles and hit volumes.
     RegisterType<PlayerShootingControls, Behaviour>("PlayerShootingControls");
-    RegisterType<ThirdPersonUserControl, Behaviour>("ThirdPersonUserControl");
+    RegisterType<RobotWalkInput, Behaviour>("RobotWalkInput");
     RegisterType<HoldToFire, Behaviour>("HoldToFire");
     RegisterType<ShakeObject, Behaviour>("ShakeObject");
     RegisterType<PlayerBulletMover, Behaviour>("PlayerBulletMover");

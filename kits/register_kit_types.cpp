@@ -4,7 +4,7 @@
 #include "kits/camera/follow_camera.h"
 #include "kits/joystick/joystick.h"
 #include "kits/joystick/virtual_button.h"
-#include "kits/locomotion/third_person_character.h"
+#include "kits/locomotion/walking_character.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_marker.h"
 #include "kits/traffic/traffic_spawner.h"
@@ -19,7 +19,7 @@ void RegisterKitTypes() {
     RegisterType<FollowCamera, Behaviour>("FollowCamera");
     RegisterType<Joystick, Behaviour>("Joystick");
     RegisterType<VirtualButton, Behaviour>("VirtualButton");
-    RegisterType<ThirdPersonCharacter, Behaviour>("ThirdPersonCharacter");
+    RegisterType<WalkingCharacter, Behaviour>("WalkingCharacter");
 }
 
 }  // namespace ss

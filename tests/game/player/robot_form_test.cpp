@@ -10,8 +10,8 @@
 #include "game/combat/spawn_pool.h"
 #include "game/level/game_manager.h"
 #include "game/player/player_shooting_controls.h"
-#include "game/player/third_person_user_control.h"
-#include "kits/locomotion/third_person_character.h"
+#include "game/player/robot_walk_input.h"
+#include "kits/locomotion/walking_character.h"
 #include "tests/game/game_test_helpers.h"
 
 namespace ss::test {
@@ -38,12 +38,12 @@ TEST(RobotForm, WalksAlongTheCameraForwardOnTheVerticalAxisAndFacesTheMove) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     GameObject& robot = t.Object(kRobot);
-    auto* control = robot.GetComponent<game::ThirdPersonUserControl>();
+    auto* control = robot.GetComponent<game::RobotWalkInput>();
     ASSERT_NE(control, nullptr);
-    ASSERT_NE(control->m_Cam.get(), nullptr) << "the main camera is found at start";
+    ASSERT_NE(control->viewCamera.get(), nullptr) << "the main camera is found at start";
     t.Advance(0.5);  // the camera settles behind the robot
     const glm::vec3 start = robot.transform().position();
-    glm::vec3 camForward = control->m_Cam->forward();
+    glm::vec3 camForward = control->viewCamera->forward();
     camForward.y = 0.0f;
     camForward = glm::normalize(camForward);
 
@@ -68,13 +68,13 @@ TEST(RobotForm, WalksAlongTheCameraForwardOnTheVerticalAxisAndFacesTheMove) {
 TEST(RobotForm, TheMoveVectorIsWorldRelativeWithoutACamera) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(1));
-    auto* control = t.Object(kRobot).GetComponent<game::ThirdPersonUserControl>();
-    control->m_Cam = nullptr;
+    auto* control = t.Object(kRobot).GetComponent<game::RobotWalkInput>();
+    control->viewCamera = nullptr;
     t.engine().input().SetAxis("Horizontal", 1.0f);
     t.engine().input().SetAxis("Vertical", 1.0f);
     t.Frames(3);
-    EXPECT_EQ(control->m_Move, glm::vec3(1, 0, 1)) << "not normalised: length sqrt 2";
-    EXPECT_FALSE(control->m_Jump);
+    EXPECT_EQ(control->move, glm::vec3(1, 0, 1)) << "not normalised: length sqrt 2";
+    EXPECT_FALSE(control->jump);
 }
 
 TEST(RobotForm, OneFireBulletCallSpawnsTwoBulletsAtTheMuzzlesAndTwoFlashesThatLastOneSecond) {

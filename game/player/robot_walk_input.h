@@ -10,24 +10,24 @@
 namespace ss {
 template <class T>
 class TypeBuilder;
-class ThirdPersonCharacter;
+class WalkingCharacter;
 }  // namespace ss
 
 namespace ss::game {
 
-class ThirdPersonUserControl : public ss::Behaviour {
+class RobotWalkInput : public ss::Behaviour {
   public:
-    static void Reflect(ss::TypeBuilder<ThirdPersonUserControl>& t);
+    static void Reflect(ss::TypeBuilder<RobotWalkInput>& t);
 
     void Start() override;
     void FixedUpdate() override;
 
-    ss::Ref<ss::ThirdPersonCharacter> m_Character;
+    ss::Ref<ss::WalkingCharacter> walker;
     // The main camera (the first live object tagged "MainCamera"), if any.
-    ss::Ref<ss::Transform> m_Cam;
-    glm::vec3 m_CamForward{0.0f};
-    glm::vec3 m_Move{0.0f};
-    bool m_Jump = false;
+    ss::Ref<ss::Transform> viewCamera;
+    glm::vec3 viewForward{0.0f};
+    glm::vec3 move{0.0f};
+    bool jump = false;
 };
 
 }  // namespace ss::game

@@ -1,4 +1,4 @@
-#include "kits/locomotion/third_person_character.h"
+#include "kits/locomotion/walking_character.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,14 @@
 
 namespace ss {
 
-void ThirdPersonCharacter::Reflect(TypeBuilder<ThirdPersonCharacter>& t) {
-    t.Field("moveSpeed", &ThirdPersonCharacter::moveSpeed)
-        .Field("turnSpeed", &ThirdPersonCharacter::turnSpeed)
-        .State("forwardAmount", &ThirdPersonCharacter::forwardAmount)
-        .State("turnAmount", &ThirdPersonCharacter::turnAmount);
+void WalkingCharacter::Reflect(TypeBuilder<WalkingCharacter>& t) {
+    t.Field("moveSpeed", &WalkingCharacter::moveSpeed)
+        .Field("turnSpeed", &WalkingCharacter::turnSpeed)
+        .State("forwardAmount", &WalkingCharacter::forwardAmount)
+        .State("turnAmount", &WalkingCharacter::turnAmount);
 }
 
-void ThirdPersonCharacter::Move(glm::vec3 move, bool crouch, bool /*jump*/) {
+void WalkingCharacter::Move(glm::vec3 move, bool crouch, bool /*jump*/) {
     if (!isActiveAndEnabled()) return;
     const float dt = time().deltaTime;
     move.y = 0.0f;

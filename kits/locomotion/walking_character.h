@@ -1,5 +1,5 @@
 #pragma once
-// The third-person character kit: walks its object on the ground along a
+// The walking character kit: walks its object on the ground along a
 // move vector through the object's CharacterMover (or, without one, by
 // moving the object), turns it to face the move, and drives the animator's
 // "Forward" and "Turn" floats and "OnGround" / "Crouch" bools. Called from a
@@ -13,9 +13,9 @@ namespace ss {
 template <class T>
 class TypeBuilder;
 
-class ThirdPersonCharacter : public Behaviour {
+class WalkingCharacter : public Behaviour {
   public:
-    static void Reflect(TypeBuilder<ThirdPersonCharacter>& t);
+    static void Reflect(TypeBuilder<WalkingCharacter>& t);
 
     // `move` is in world space; its length (clamped to 1) is the walking
     // pace. Uses this step's frame time.
