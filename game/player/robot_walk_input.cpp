@@ -1,46 +1,54 @@
 #include "game/player/robot_walk_input.h"
 
-#include <glm/geometric.hpp>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/type_builder.h"
 #include "engine/input/input_state.h"
 #include "engine/scene/engine.h"
+#include "engine/time/time.h"
 #include "kits/locomotion/walking_character.h"
 
 namespace ss::game {
 
+namespace {
+std::string CheckContent(const RobotWalkInput& w) {
+    if (!(w.turnRate > 0.0f)) return "turnRate must be above 0";
+    if (!(w.deadZone >= 0.0f && w.deadZone < 1.0f)) return "deadZone must be from 0 to below 1";
+    return "";
+}
+}  // namespace
+
 void RobotWalkInput::Reflect(ss::TypeBuilder<RobotWalkInput>& t) {
     t.Field("walker", &RobotWalkInput::walker)
         .Required()
-        .State("viewCamera", &RobotWalkInput::viewCamera)
-        .State("viewForward", &RobotWalkInput::viewForward)
+        .Field("turnRate", &RobotWalkInput::turnRate)
+        .Field("deadZone", &RobotWalkInput::deadZone)
         .State("move", &RobotWalkInput::move)
-        .State("jump", &RobotWalkInput::jump);
+        .State("turned", &RobotWalkInput::turned)
+        .ContentCheck(&CheckContent);
 }
 
-void RobotWalkInput::Start() {
-    ss::Transform* cam = nullptr;
-    engine().ForEachLoadedObject([&](ss::GameObject& g) {
-        if (!cam && g.activeInHierarchy() && g.CompareTag("MainCamera")) cam = &g.transform();
-    });
-    viewCamera = cam;
+float RobotWalkInput::Shaped(float axis, float deadZone) {
+    const float size = std::abs(axis);
+    if (!(size > deadZone)) return 0.0f;
+    const float stretched = std::min((size - deadZone) / (1.0f - deadZone), 1.0f);
+    return axis < 0.0f ? -stretched : stretched;
 }
 
 void RobotWalkInput::FixedUpdate() {
-    const float h = engine().input().GetAxis("Horizontal");
-    const float v = engine().input().GetAxis("Vertical");
-    if (ss::Transform* cam = viewCamera.get()) {
-        const glm::vec3 flat = cam->forward() * glm::vec3(1, 0, 1);
-        const float len = glm::length(flat);
-        // A camera looking straight down has no ground heading: take the
-        // world's forward rather than divide by zero.
-        viewForward = len > 1e-6f ? flat / len : glm::vec3(0, 0, 1);
-        move = v * viewForward + h * cam->right();
-    } else {
-        move = v * glm::vec3(0, 0, 1) + h * glm::vec3(1, 0, 0);
-    }
-    if (ss::WalkingCharacter* c = walker.get()) c->Move(move, false, jump);
-    jump = false;
+    const float h = Shaped(engine().input().GetAxis("Horizontal"), deadZone);
+    const float v = Shaped(engine().input().GetAxis("Vertical"), deadZone);
+    ss::WalkingCharacter* c = walker.get();
+    if (!c) return;
+    turned = h * turnRate * time().deltaTime;
+    c->Turn(turned);
+    glm::vec3 ahead = c->transform().forward();
+    ahead.y = 0.0f;
+    const float len = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    // A heading straight up or down has no ground direction: stand still.
+    move = len > 1e-6f ? ahead * (v / len) : glm::vec3(0.0f);
+    c->Walk(move, false);
 }
 
 }  // namespace ss::game

@@ -13,6 +13,16 @@
 
 namespace ss {
 
+namespace {
+constexpr float kPi = 3.14159265f;
+
+// The heading about +Y in the left-handed world (+X right of +Z).
+float Heading(const Transform& t) {
+    const glm::vec3 fwd = t.forward();
+    return std::atan2(fwd.x, fwd.z);
+}
+}  // namespace
+
 void WalkingCharacter::Reflect(TypeBuilder<WalkingCharacter>& t) {
     t.Field("moveSpeed", &WalkingCharacter::moveSpeed)
         .Field("turnSpeed", &WalkingCharacter::turnSpeed)
@@ -20,43 +30,64 @@ void WalkingCharacter::Reflect(TypeBuilder<WalkingCharacter>& t) {
         .State("turnAmount", &WalkingCharacter::turnAmount);
 }
 
-void WalkingCharacter::Move(glm::vec3 move, bool crouch, bool /*jump*/) {
-    if (!isActiveAndEnabled()) return;
-    const float dt = time().deltaTime;
+glm::vec3 WalkingCharacter::Flatten(glm::vec3 move, float& pace) {
     move.y = 0.0f;
-    float pace = glm::length(move);
+    pace = glm::length(move);
     if (pace > 1.0f) {
         move /= pace;
         pace = 1.0f;
     }
+    return move;
+}
 
-    // Turn towards the move, at most turnSpeed this step; signed angle
-    // about +Y in the left-handed world (+X right of +Z).
+void WalkingCharacter::Move(glm::vec3 move, bool crouch, bool /*jump*/) {
+    if (!isActiveAndEnabled()) return;
+    float pace = 0.0f;
+    move = Flatten(move, pace);
+
+    // Turn towards the move, at most turnSpeed this step.
     float turn = 0.0f;
     if (pace > 1e-4f) {
-        const glm::vec3 fwd = transform().forward();
-        const float current = std::atan2(fwd.x, fwd.z);
-        const float wanted = std::atan2(move.x, move.z);
-        float delta = wanted - current;
-        const float pi = 3.14159265f;
-        while (delta > pi) delta -= 2.0f * pi;
-        while (delta < -pi) delta += 2.0f * pi;
-        const float maxStep = glm::radians(turnSpeed) * dt;
+        const float current = Heading(transform());
+        float delta = std::atan2(move.x, move.z) - current;
+        while (delta > kPi) delta -= 2.0f * kPi;
+        while (delta < -kPi) delta += 2.0f * kPi;
+        const float maxStep = glm::radians(turnSpeed) * time().deltaTime;
         const float step = std::clamp(delta, -maxStep, maxStep);
         transform().SetRotation(glm::angleAxis(current + step, glm::vec3(0, 1, 0)));
-        turn = delta / pi;
+        turn = delta / kPi;
     }
+    turnAmount = turn;
+    Step(move, pace, crouch);
+}
 
+void WalkingCharacter::Turn(float degrees) {
+    if (!isActiveAndEnabled()) return;
+    const float heading = Heading(transform()) + glm::radians(degrees);
+    transform().SetRotation(glm::angleAxis(heading, glm::vec3(0, 1, 0)));
+    // The share of a half turn per second, as Move reports it.
+    const float dt = time().deltaTime;
+    turnAmount = dt > 0.0f ? std::clamp(degrees / dt / 180.0f, -1.0f, 1.0f) : 0.0f;
+}
+
+void WalkingCharacter::Walk(glm::vec3 move, bool crouch) {
+    if (!isActiveAndEnabled()) return;
+    float pace = 0.0f;
+    move = Flatten(move, pace);
+    const glm::vec3 fwd = transform().forward();
+    Step(move, move.x * fwd.x + move.z * fwd.z, crouch);
+}
+
+void WalkingCharacter::Step(glm::vec3 move, float forward, bool crouch) {
     const glm::vec3 velocity = move * moveSpeed;
     CharacterMover* mover = gameObject().GetComponent<CharacterMover>();
     if (mover) {
         mover->SimpleMove(velocity);
     } else {
-        transform().SetPosition(transform().position() + velocity * dt);
+        transform().SetPosition(transform().position() + velocity * time().deltaTime);
     }
 
-    forwardAmount = pace;
-    turnAmount = turn;
+    forwardAmount = forward;
     if (Animator* anim = gameObject().GetComponentInChildren<Animator>()) {
         anim->SetFloat("Forward", forwardAmount);
         anim->SetFloat("Turn", turnAmount);

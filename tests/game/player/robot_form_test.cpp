@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -34,27 +37,38 @@ int CountNamed(Engine& engine, const std::string& name) {
     return n;
 }
 
-TEST(RobotForm, WalksAlongTheCameraForwardOnTheVerticalAxisAndFacesTheMove) {
+// Heading about +Y in degrees (+X right of +Z).
+float HeadingDegrees(const Transform& t) {
+    const glm::vec3 f = t.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+TEST(RobotForm, VerticalWalksAlongTheHeadingAndBacksAwayWithoutTurning) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     GameObject& robot = t.Object(kRobot);
-    auto* control = robot.GetComponent<game::RobotWalkInput>();
-    ASSERT_NE(control, nullptr);
-    ASSERT_NE(control->viewCamera.get(), nullptr) << "the main camera is found at start";
-    t.Advance(0.5);  // the camera settles behind the robot
+    ASSERT_NE(robot.GetComponent<game::RobotWalkInput>(), nullptr);
+    t.Advance(0.5);
     const glm::vec3 start = robot.transform().position();
-    glm::vec3 camForward = control->viewCamera->forward();
-    camForward.y = 0.0f;
-    camForward = glm::normalize(camForward);
+    const glm::vec3 heading = robot.transform().forward();
+    const float facing = HeadingDegrees(robot.transform());
 
     t.engine().input().SetAxis("Vertical", 1.0f);
     t.Advance(1.0);
     const glm::vec3 moved = robot.transform().position() - start;
     EXPECT_GT(glm::length(moved), 3.0f);
-    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(moved.x, 0, moved.z)), camForward), 0.95f);
-    EXPECT_GT(glm::dot(robot.transform().forward(), camForward), 0.95f) << "faces the move";
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(moved.x, 0, moved.z)), heading), 0.999f);
     auto* anim = robot.GetComponent<Animator>();
     EXPECT_FLOAT_EQ(anim->GetFloat("Forward"), 1.0f);
+
+    // Backing away keeps the guns on what is ahead.
+    const glm::vec3 before = robot.transform().position();
+    t.engine().input().SetAxis("Vertical", -1.0f);
+    t.Advance(0.5);
+    const glm::vec3 back = robot.transform().position() - before;
+    EXPECT_LT(glm::dot(back, heading), -1.5f);
+    EXPECT_NEAR(HeadingDegrees(robot.transform()), facing, 0.01f);
+    EXPECT_FLOAT_EQ(anim->GetFloat("Forward"), -1.0f);
 
     // Let go: the robot stops where it is.
     t.engine().input().SetAxis("Vertical", 0.0f);
@@ -65,16 +79,62 @@ TEST(RobotForm, WalksAlongTheCameraForwardOnTheVerticalAxisAndFacesTheMove) {
     EXPECT_FLOAT_EQ(anim->GetFloat("Forward"), 0.0f);
 }
 
-TEST(RobotForm, TheMoveVectorIsWorldRelativeWithoutACamera) {
-    GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
-    auto* control = t.Object(kRobot).GetComponent<game::RobotWalkInput>();
-    control->viewCamera = nullptr;
-    t.engine().input().SetAxis("Horizontal", 1.0f);
-    t.engine().input().SetAxis("Vertical", 1.0f);
-    t.Frames(3);
-    EXPECT_EQ(control->move, glm::vec3(1, 0, 1)) << "not normalised: length sqrt 2";
-    EXPECT_FALSE(control->jump);
+// A tap of a turn key moves the heading a few degrees, holding it turns at
+// the content's rate (either way), and a resting stick inside the dead zone
+// does nothing; the follow camera ends up behind the new heading.
+TEST(RobotForm, TurningIsASteadyRateWithADeadZone) {
+    struct Case {
+        const char* name;
+        float axis;
+        int frames;
+        float minDegrees, maxDegrees;
+    };
+    const Case cases[] = {
+        {"tap of 2 frames", 1.0f, 2, 0.5f, 6.0f},
+        {"hold right 1 s", 1.0f, 60, 115.0f, 125.0f},
+        {"hold left 1 s", -1.0f, 60, -125.0f, -115.0f},
+        {"half stick 1 s", 0.5f, 60, 40.0f, 65.0f},
+        {"stick inside the dead zone", 0.12f, 60, -0.001f, 0.001f},
+    };
+    for (const Case& c : cases) {
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(1));
+        GameObject& robot = t.Object(kRobot);
+        auto* input = robot.GetComponent<game::RobotWalkInput>();
+        ASSERT_FLOAT_EQ(input->turnRate, 120.0f) << "the shipped rate";
+        t.Advance(0.5);
+        const float before = HeadingDegrees(robot.transform());
+        const glm::vec3 place = robot.transform().position();
+        t.engine().input().SetAxis("Horizontal", c.axis);
+        t.Frames(c.frames);
+        t.engine().input().SetAxis("Horizontal", 0.0f);
+        t.Frames(1);
+        float turned = HeadingDegrees(robot.transform()) - before;
+        if (turned > 180.0f) turned -= 360.0f;
+        if (turned < -180.0f) turned += 360.0f;
+        EXPECT_GE(turned, c.minDegrees) << c.name;
+        EXPECT_LE(turned, c.maxDegrees) << c.name;
+        EXPECT_LT(glm::distance(robot.transform().position(), place), 0.05f)
+            << c.name << ": turning alone does not walk";
+        if (c.frames == 60 && c.axis == 1.0f) {
+            // The camera eases round behind the robot's new heading.
+            t.Advance(1.5);
+            glm::vec3 look = t.Object("/Main Camera").transform().forward();
+            look.y = 0.0f;
+            EXPECT_GT(glm::dot(glm::normalize(look), robot.transform().forward()), 0.97f);
+        }
+    }
+}
+
+TEST(RobotForm, TheDeadZoneIsTakenOutOfTheAxisTravel) {
+    using game::RobotWalkInput;
+    EXPECT_EQ(RobotWalkInput::Shaped(0.1f, 0.15f), 0.0f);
+    EXPECT_EQ(RobotWalkInput::Shaped(-0.15f, 0.15f), 0.0f);
+    EXPECT_FLOAT_EQ(RobotWalkInput::Shaped(1.0f, 0.15f), 1.0f);
+    EXPECT_FLOAT_EQ(RobotWalkInput::Shaped(-1.0f, 0.15f), -1.0f);
+    EXPECT_NEAR(RobotWalkInput::Shaped(0.575f, 0.15f), 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(RobotWalkInput::Shaped(1.5f, 0.15f), 1.0f) << "never past full";
+    EXPECT_FLOAT_EQ(RobotWalkInput::Shaped(0.3f, 0.0f), 0.3f);
 }
 
 TEST(RobotForm, OneFireBulletCallSpawnsTwoBulletsAtTheMuzzlesAndTwoFlashesThatLastOneSecond) {
