@@ -3,6 +3,8 @@
 #include <csignal>
 
 #include "app/application.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
 
 namespace ss::app {
 
@@ -19,10 +21,15 @@ int HeadlessRunner::Run(Application& app) {
     auto previousInt = std::signal(SIGINT, RequestStop);
     auto previousTerm = std::signal(SIGTERM, RequestStop);
     const auto& frames = app.options().frames;
-    for (int64_t n = 0; (!frames || n < *frames) && !stopRequested; ++n)
+    int64_t n = 0;
+    for (; (!frames || n < *frames) && !stopRequested; ++n)
         app.engine().Frame(Application::kFrameTime);
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
+    // What CI and a person at a terminal can check a run by.
+    const Scene& scene = app.engine().activeScene();
+    log::Info("headless run: " + std::to_string(n) + " frames, ended in scene '" + scene.name() +
+              "' (build position " + std::to_string(scene.buildIndex()) + ")");
     return 0;
 }
 

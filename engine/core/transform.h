@@ -79,7 +79,8 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
 };
 
-// Euler angles in degrees applied as the editors do: Z, then X, then Y.
+// Euler angles in degrees, applied Z (roll), then X (pitch), then Y (yaw), so that
+// content's yaw turns the already pitched and rolled object about the world's up.
 glm::quat EulerDegrees(const glm::vec3& degrees);
 glm::vec3 ToEulerDegrees(const glm::quat& q);
 

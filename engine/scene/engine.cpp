@@ -11,7 +11,7 @@ namespace ss {
 
 Engine::Engine() {
     RegisterEngineTypes();
-    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    persistent_ = std::make_unique<Scene>(*this, "KeptAcrossLoads");
     persistent_->live_ = true;
     active_ = std::make_unique<Scene>(*this, "Untitled");
     active_->live_ = true;
@@ -236,7 +236,7 @@ void Engine::DestroyNow(GameObject& g) {
     }
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
+void Engine::KeepAcrossLoads(GameObject& object) {
     Transform& root = object.transform().root();
     Scene* from = root.gameObject().scene_;
     if (from == persistent_.get()) return;

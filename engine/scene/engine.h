@@ -68,7 +68,7 @@ class Engine {
     // Destruction is deferred to the end of the frame (or the delay).
     void Destroy(Object& target, float delay = 0.0f);
     void DestroyImmediate(Object& target);
-    void DontDestroyOnLoad(GameObject& object);
+    void KeepAcrossLoads(GameObject& object);
 
     // A deep copy of a template (or any object) in the active scene. Copies
     // of references that pointed inside the original point inside the copy.

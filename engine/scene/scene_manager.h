@@ -6,7 +6,7 @@
 // active one at the end of the frame. In the background: a worker thread reads
 // and checks the file, the main thread builds objects under a time budget per
 // frame, and the switch happens at a frame's end. Either way objects kept
-// alive (DontDestroyOnLoad) survive, the old scene's objects run their disable
+// alive (KeepAcrossLoads) survive, the old scene's objects run their disable
 // and destroy hooks, and a scene that fails to load changes nothing: the error
 // is logged and the current scene stays.
 #include <chrono>

@@ -69,7 +69,11 @@ ReadResult ReadAll(const std::filesystem::path& file, std::string& out, std::str
     return ReadResult::Ok;
 }
 
-bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error,
+             const StepObserver& observe) {
+    const auto report = [&](Step step, const std::filesystem::path& path) {
+        if (observe) observe(step, path);
+    };
     const std::filesystem::path folder =
         file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     std::error_code ec;
@@ -106,8 +110,12 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes, std::str
     }
     // close() can report a deferred write error (network and some FUSE folders).
     if (::close(fd) != 0) return fail("cannot close", temporary);
+    report(Step::TemporarySynced, temporary);
     if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot replace", file);
-    return SyncFolder(folder, error);
+    report(Step::Renamed, file);
+    if (!SyncFolder(folder, error)) return false;
+    report(Step::FolderSynced, folder);
+    return true;
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& file) {

@@ -14,7 +14,7 @@ void DonotDestroy::Reflect(TypeBuilder<DonotDestroy>& t) {
 
 void DonotDestroy::Start() {
     env = &gameObject();
-    engine().DontDestroyOnLoad(gameObject());
+    engine().KeepAcrossLoads(gameObject());
     Invoke("LoadScene", 3.0f);
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/scene/scene_service.h"
-#include "kits/browser/runtime_platform.h"
+#include "kits/browser/device_platform.h"
 
 namespace ss {
 
@@ -43,8 +43,8 @@ class Browser : public SceneService {
     SystemOpener* systemOpener() const { return opener_.get(); }
 
     // The build's platform unless a test set another.
-    RuntimePlatform platform() const { return platform_; }
-    void SetPlatform(RuntimePlatform p) { platform_ = p; }
+    DevicePlatform platform() const { return platform_; }
+    void SetPlatform(DevicePlatform p) { platform_ = p; }
     bool onPhone() const { return IsPhone(platform_); }
 
     // Empty if `url` may be opened, else what is wrong with it.
@@ -53,7 +53,7 @@ class Browser : public SceneService {
   private:
     std::vector<std::string> opened_;
     std::unique_ptr<SystemOpener> opener_;
-    RuntimePlatform platform_ = BuildPlatform();
+    DevicePlatform platform_ = BuildPlatform();
 };
 
 }  // namespace ss

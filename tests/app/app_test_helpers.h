@@ -65,7 +65,7 @@ class AxCounter : public Behaviour {
 
 class AxKeeper : public Behaviour {
   public:
-    void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+    void Awake() override { engine().KeepAcrossLoads(gameObject()); }
 };
 
 // A pressable thing that records the pointer events it got.

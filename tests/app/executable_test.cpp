@@ -48,17 +48,21 @@ TEST(Executable, HelpListsEveryOption) {
 }
 
 TEST(Executable, RunsHeadlessForTheFramesAskedAndStartsAtBuildPositionZero) {
-    // Position 0 of the runner content is the menu; a scenario shows where a
-    // plain run would start.
+    // Position 0 of the runner content is the menu, and nothing there loads
+    // another scene: a plain run ends where it started.
     RunResult r = RunBinary({"--headless", "--frames", "30", "--content", kRunner});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    TempDir dir;
-    const std::string script = dir.Write("s.scenario", "expect scene Menu\nexpect scene 0\n");
-    RunResult s = RunBinary({"--scenario", script, "--content", kRunner, "--scene", "0"});
-    EXPECT_EQ(s.exitCode, 0) << s.err;
+    EXPECT_NE(
+        (r.out + r.err).find("headless run: 30 frames, ended in scene 'Menu' (build position 0)"),
+        std::string::npos)
+        << r.out << r.err;
     RunResult field =
         RunBinary({"--headless", "--frames", "2", "--content", kRunner, "--scene", "1"});
     EXPECT_EQ(field.exitCode, 0) << field.err;
+    EXPECT_NE((field.out + field.err)
+                  .find("headless run: 2 frames, ended in scene 'Field' (build position 1)"),
+              std::string::npos)
+        << field.out << field.err;
 }
 
 TEST(Executable, EachLoaderErrorIsReportedWithFilePlaceAndExpectation) {

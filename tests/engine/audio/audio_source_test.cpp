@@ -224,7 +224,7 @@ TEST(AudioSourceLifetime, KeptSourcesOutliveSceneSwitchesAndTheEngine) {
     AudioSource& kept = g.AddComponent<AudioSource>();
     kept.SetClip("tone_1s");
     kept.SetLoop(true);
-    engine->DontDestroyOnLoad(g);
+    engine->KeepAcrossLoads(g);
     AudioSource& local = engine->activeScene().CreateObject("Local").AddComponent<AudioSource>();
     local.SetClip("tone_1s");
     local.SetLoop(true);

@@ -177,7 +177,7 @@ TEST_F(Lifecycle, FindObjectsOfTypeSeesActiveLoadedObjectsInSceneOrder) {
 TEST_F(Lifecycle, ObjectsKeptAliveSurviveASceneSwitchOthersEnd) {
     Recorder& keep = Make("keep");
     Recorder& drop = Make("drop");
-    engine.DontDestroyOnLoad(keep.gameObject());
+    engine.KeepAcrossLoads(keep.gameObject());
     Ref<Recorder> keepRef = &keep, dropRef = &drop;
     engine.Frame(kFrame);
     journal.clear();

@@ -16,6 +16,25 @@ TEST(Random, SameSeedSameSequenceDifferentSeedDifferentSequence) {
     EXPECT_TRUE(differs);
 }
 
+// Numbers worked out by hand from the generator's definition (SplitMix64
+// seeding, xorshift128+, the high 32 bits): a changed constant, shift or
+// seeding step changes every seeded run of the game, and this says so.
+TEST(Random, KnownAnswersForSeeds1And42) {
+    struct Case {
+        uint64_t seed;
+        uint32_t first[5];
+    };
+    for (const Case& c :
+         {Case{1, {2559615116u, 2443280914u, 3555056611u, 1532080945u, 3125919927u}},
+          Case{42, {2938066684u, 3175706369u, 2357928561u, 1412972586u, 918355662u}}}) {
+        Random r(c.seed);
+        for (uint32_t expected : c.first) EXPECT_EQ(r.NextU32(), expected) << "seed " << c.seed;
+    }
+    // Range is a multiply-shift of the same numbers: level index draws of seed 1.
+    Random r(1);
+    for (int expected : {11, 11, 16, 7, 14, 19, 12, 2}) EXPECT_EQ(r.Range(0, 20), expected);
+}
+
 TEST(Random, RangesStayInsideTheirBounds) {
     Random r(7);
     struct Case {
@@ -33,7 +52,9 @@ TEST(Random, RangesStayInsideTheirBounds) {
             EXPECT_LT(v, c.max);
             if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
         }
-        if (c.max > c.min) EXPECT_EQ(static_cast<int>(seen.size()), c.max - c.min) << c.min;
+        if (c.max > c.min) {
+            EXPECT_EQ(static_cast<int>(seen.size()), c.max - c.min) << c.min;
+        }
     }
     for (int i = 0; i < 2000; ++i) {
         const float f = r.Range(-2.0f, 3.0f);

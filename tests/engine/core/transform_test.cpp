@@ -6,9 +6,9 @@ namespace ss {
 namespace {
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-    EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f) << "(" << a.x << "," << a.y << "," << a.z
-                                                  << ") vs (" << b.x << "," << b.y << "," << b.z
-                                                  << ")";
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f)
+        << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y << "," << b.z
+        << ")";
 }
 
 TEST(Transform, WorldPoseComposesThroughParents) {
@@ -81,11 +81,34 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {
-    for (glm::vec3 e : {glm::vec3(0, 0, 0), glm::vec3(10, 20, 30), glm::vec3(0, 270, 0),
-                        glm::vec3(45, 0, 350)}) {
+    for (glm::vec3 e :
+         {glm::vec3(0, 0, 0), glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(45, 0, 350)}) {
         const glm::quat q = EulerDegrees(e);
         const glm::quat back = EulerDegrees(ToEulerDegrees(q));
         EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+// Two axes at once tell the order apart: roll 90 then yaw 90 differs from
+// yaw 90 then roll 90. Z, then X, then Y about the world's axes: the forward
+// (0, 0, 1) rolled about Z stays put and the yaw takes it to (1, 0, 0); the
+// right (1, 0, 0) rolls up to (0, 1, 0), which the yaw leaves alone.
+TEST(Transform, EulerAnglesApplyRollThenPitchThenYaw) {
+    struct Case {
+        glm::vec3 euler, v, expected;
+    };
+    for (const Case& c : {
+             Case{{0, 90, 90}, {0, 0, 1}, {1, 0, 0}},
+             Case{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
+             // Pitch 90 tips the forward down to (0, -1, 0); yaw leaves it.
+             Case{{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
+             // The up (0, 1, 0) pitched becomes the forward, then yawed to the right.
+             Case{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},
+             // Roll then pitch: the right rolls up and the pitch tips it forward.
+             Case{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << " " << c.euler.y << " " << c.euler.z);
+        ExpectNear(EulerDegrees(c.euler) * c.v, c.expected);
     }
 }
 

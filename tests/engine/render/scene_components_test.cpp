@@ -70,7 +70,7 @@ TEST(RenderComponents, ASceneSwitchReplacesTheListsAndKeptObjectsStay) {
     kept.AddComponent<MeshRenderer>();
     s.scene().CreateObject("Old").AddComponent<MeshRenderer>().isStatic = true;
     s.Go();
-    s.engine.DontDestroyOnLoad(kept);
+    s.engine.KeepAcrossLoads(kept);
     const uint64_t before = s.registry().staticVersion();
 
     std::unique_ptr<Scene> next = s.engine.NewScene("Next");

@@ -58,7 +58,7 @@ void FxKeeper::Reflect(TypeBuilder<FxKeeper>& t) {
 }
 
 void FxKeeper::Awake() {
-    engine().DontDestroyOnLoad(gameObject());
+    engine().KeepAcrossLoads(gameObject());
 }
 
 void RegisterContentFixtures() {

@@ -168,7 +168,7 @@ TEST_F(SceneManagerTest, ARoutineWaitingForABackgroundLoadCompletesAtTimeScaleZe
     UseGenerated(50);
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Start"));
     GameObject& holder = engine.activeScene().CreateObject("Loader");
-    engine.DontDestroyOnLoad(holder);
+    engine.KeepAcrossLoads(holder);
     FxLoader& loader = holder.AddComponent<FxLoader>();
     loader.scene = "Big";
     engine.time().timeScale = 0.0f;

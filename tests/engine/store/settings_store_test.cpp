@@ -245,17 +245,45 @@ struct Blocked {
     const char* name;
     std::function<std::filesystem::path(const ScratchFolder&)> block;  // returns the store file
     std::function<void(const ScratchFolder&)> unblock;
-    bool needs_permissions;  // root ignores folder permissions
 };
 
+void ExpectWriteFailureIsLoggedAndValuesStayInMemory(const Blocked& c) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const auto file = c.block(folder);
+    log::Capture capture;
+    SettingsStore store(file);
+    store.SetInt("UnlockedLevels", 5);
+    EXPECT_EQ(store.GetInt("UnlockedLevels"), 5);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].level, log::Level::Error);
+    EXPECT_TRUE(capture.Contains("cannot save " + file.string())) << capture.Lines()[0].text;
+    store.SetInt("UnlockedLevels", 5);  // unchanged, but the disk is behind: retried
+    EXPECT_EQ(capture.Lines().size(), 2u);
+
+    // Once the disk works again the next write brings every value back to it.
+    c.unblock(folder);
+    store.SetInt("Skip", 1);
+    EXPECT_EQ(capture.Lines().size(), 2u);
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("UnlockedLevels"), 5);
+    EXPECT_EQ(reopened.GetInt("Skip"), 1);
+}
+
 TEST(SettingsStore, WriteFailureIsLoggedAndValuesStayInMemory) {
-    const std::vector<Blocked> cases = {
+    ExpectWriteFailureIsLoggedAndValuesStayInMemory(
         {"folder path is a file",
          [](const ScratchFolder& f) {
              WriteBytes(f / "data", "a file where the folder should be");
              return f.Path() / "data" / "settings.txt";
          },
-         [](const ScratchFolder& f) { std::filesystem::remove(f / "data"); }, false},
+         [](const ScratchFolder& f) { std::filesystem::remove(f / "data"); }});
+}
+
+TEST(SettingsStore, WriteFailureInAReadOnlyFolderIsLoggedAndValuesStayInMemory) {
+    // Root writes into read-only folders, so there the failure cannot be made.
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not apply";
+    ExpectWriteFailureIsLoggedAndValuesStayInMemory(
         {"read-only folder",
          [](const ScratchFolder& f) {
              std::filesystem::create_directory(f / "data");
@@ -265,35 +293,7 @@ TEST(SettingsStore, WriteFailureIsLoggedAndValuesStayInMemory) {
          },
          [](const ScratchFolder& f) {
              std::filesystem::permissions(f / "data", std::filesystem::perms::owner_all);
-         },
-         true},
-    };
-    for (const Blocked& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.needs_permissions && ::geteuid() == 0) {
-            std::cout << "[  SKIPPED ] case \"" << c.name << "\": running as root\n";
-            continue;
-        }
-        ScratchFolder folder;
-        const auto file = c.block(folder);
-        log::Capture capture;
-        SettingsStore store(file);
-        store.SetInt("UnlockedLevels", 5);
-        EXPECT_EQ(store.GetInt("UnlockedLevels"), 5);
-        ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_EQ(capture.Lines()[0].level, log::Level::Error);
-        EXPECT_TRUE(capture.Contains("cannot save " + file.string())) << capture.Lines()[0].text;
-        store.SetInt("UnlockedLevels", 5);  // unchanged, but the disk is behind: retried
-        EXPECT_EQ(capture.Lines().size(), 2u);
-
-        // Once the disk works again the next write brings every value back to it.
-        c.unblock(folder);
-        store.SetInt("Skip", 1);
-        EXPECT_EQ(capture.Lines().size(), 2u);
-        SettingsStore reopened(file);
-        EXPECT_EQ(reopened.GetInt("UnlockedLevels"), 5);
-        EXPECT_EQ(reopened.GetInt("Skip"), 1);
-    }
+         }});
 }
 
 // Sets or unsets environment variables for one scope.

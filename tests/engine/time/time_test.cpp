@@ -9,7 +9,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class Clock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::Register(); }
     Recorder& Make() {
         Recorder& r = engine.activeScene().CreateObject("r").AddComponent<Recorder>();
@@ -81,6 +81,27 @@ TEST_F(Clock, DelayedCallsRunOnceOrRepeatAndEndWithTheirObject) {
     Run(1.0);  // must not call into a destroyed object
 }
 
+// Cancelling is per script: another script's call of the same name runs on.
+TEST_F(Clock, CancelInvokeLeavesOtherScriptsCallsOfTheSameNameAlone) {
+    Recorder& a = Make();
+    Recorder& b = Make();
+    a.Invoke("Ping", 0.5f);
+    b.Invoke("Ping", 0.5f);
+    a.CancelInvoke("Ping");
+    EXPECT_FALSE(a.IsInvoking("Ping"));
+    EXPECT_TRUE(b.IsInvoking("Ping"));
+    Run(1.0);
+    EXPECT_EQ(a.pings, 0);
+    EXPECT_EQ(b.pings, 1);
+
+    a.InvokeRepeating("Ping", 0.5f, 0.5f);
+    b.InvokeRepeating("Ping", 0.5f, 0.5f);
+    a.CancelInvoke();
+    Run(1.1);  // due at 0.5 and 1.0
+    EXPECT_EQ(a.pings, 0);
+    EXPECT_EQ(b.pings, 3);
+}
+
 TEST_F(Clock, UnknownDelayedCallIsAnErrorNamingClassAndOperation) {
     Recorder& r = Make();
     log::Capture capture;
@@ -148,6 +169,20 @@ TEST_F(Clock, RoutinesWaitGameTimeFramesAndOtherRoutines) {
     EXPECT_EQ(s.steps, (std::vector<std::string>{"begin", "after 1s", "next frame", "inner",
                                                  "inner done", "after inner"}));
     EXPECT_EQ(engine.routines().LiveCount(), 0u);
+}
+
+// Frames of 1/8 s add up exactly, so a wait of 0.5 s falls due exactly at the
+// end of the fourth frame: it resumes in that frame, not in the fifth.
+TEST_F(Clock, AWaitDueExactlyOnAFramesTimeResumesInThatFrame) {
+    RegisterType<Stepper, Behaviour>("ClockStepper");
+    Stepper& s = engine.activeScene().CreateObject("s").AddComponent<Stepper>();
+    engine.Frame(0.125);
+    s.StartCoroutine(s.Inner());  // at game time 0.125: due at 0.625
+    for (int i = 0; i < 3; ++i) engine.Frame(0.125);
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"inner"})) << "game time 0.5";
+    engine.Frame(0.125);
+    ASSERT_EQ(engine.time().time, 0.625);
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"inner", "inner done"}));
 }
 
 TEST_F(Clock, StopAllCoroutinesEndsEveryRoutineIncludingOneWaitingOnAChild) {

@@ -61,7 +61,10 @@ TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
 TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesTemplateZero) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(2));
-    t.Advance(3.1);
+    // Up to the frame the wave appears: from their first update on the
+    // enemies turn towards the player.
+    t.Advance(2.9);
+    for (int i = 0; i < 30 && Enemies(t).empty(); ++i) t.Frames(1);
     GameManager& gm = t.gm();
     std::vector<Spawned> enemies = Enemies(t);
     ASSERT_EQ(enemies.size(), 4u);
@@ -76,7 +79,7 @@ TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesT
         EXPECT_LE(index, 6) << "0 and the last point are never used by the first wave";
         const Transform& point = *gm.spawnPoints->GetChild(index);
         EXPECT_EQ(e->position(), point.position());
-        EXPECT_LT(glm::abs(glm::dot(e->rotation(), point.rotation())) - 1.0f, 1e-5f);
+        EXPECT_GT(glm::abs(glm::dot(e->rotation(), point.rotation())), 1.0f - 1e-5f);
     }
 }
 
@@ -167,6 +170,29 @@ TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLast
     // While spOnce is set nothing spawns at all.
     gm.SpawnEnemyOnce(2);
     EXPECT_EQ(Enemies(t).size(), before);
+}
+
+// The routine checks the cap before it calls, but SpawnEnemyOnce checks it
+// again itself: a call made any other way cannot push the level over it.
+TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    GameManager& gm = t.gm();
+    const size_t before = Enemies(t).size();
+    gm.num = gm.alwaysActiveEnemies;
+    gm.spOnce = false;
+    gm.SpawnEnemyOnce(3);
+    EXPECT_EQ(Enemies(t).size(), before) << "at the cap";
+    EXPECT_EQ(gm.spawnCounter, 3) << "the point is taken over all the same";
+    EXPECT_TRUE(gm.spOnce);
+
+    gm.num = gm.alwaysActiveEnemies - 1;
+    gm.spOnce = false;
+    gm.SpawnEnemyOnce(3);
+    std::vector<Spawned> enemies = Enemies(t);
+    ASSERT_EQ(enemies.size(), before + 1) << "one below the cap";
+    EXPECT_EQ(enemies.back().index, 3);
+    EXPECT_EQ(gm.spawnCounter, 4);
 }
 
 TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparately) {

@@ -61,6 +61,28 @@ TEST(Timer, RunningOutShowsTheLosePanelExactlyOnce) {
     EXPECT_FALSE(t.Active("/Canvas/LosePanel"));
 }
 
+// A frame that takes the countdown to exactly 0 leaves the level running;
+// only the next one, which takes it below 0, ends it.
+TEST(Timer, LandingExactlyOnZeroIsNotYetTheEnd) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(0));
+    Timer& timer = *t.gm().timerRef;
+    timer.StartTimer(10.0f);
+    t.Frames(1);
+    // One frame's worth left: the next frame subtracts exactly this.
+    timer.timeLeft = t.engine().time().deltaTime;
+    t.Frames(1);
+    ASSERT_EQ(timer.timeLeft, 0.0f);
+    EXPECT_FALSE(timer.stop);
+    EXPECT_FALSE(t.Active("/Canvas/LosePanel"));
+    EXPECT_EQ(timer.minuteText, "00");
+    EXPECT_EQ(timer.secondsText, "00");
+    t.Frames(1);
+    EXPECT_LT(timer.timeLeft, 0.0f);
+    EXPECT_TRUE(timer.stop);
+    EXPECT_TRUE(t.Active("/Canvas/LosePanel"));
+}
+
 TEST(Timer, HaltsWhilePausedAndNeverRunsUnstarted) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(0));

@@ -163,7 +163,7 @@ TEST(Menus, MissingBarIsLoggedEveryTimeAndTheLoadGoesOn) {
 
 struct AdCase {
     const char* name;
-    RuntimePlatform platform;
+    DevicePlatform platform;
     int removeAds;
     bool manager;
     int calls;
@@ -208,11 +208,11 @@ TEST_P(Interstitial, LevelChoiceAsksAfterTheLoadStarted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, Interstitial,
-    ::testing::Values(AdCase{"Android", RuntimePlatform::Android, 0, true, 1},
-                      AdCase{"IPhone", RuntimePlatform::IPhonePlayer, 0, true, 1},
-                      AdCase{"Desktop", RuntimePlatform::Desktop, 0, true, 0},
-                      AdCase{"RemoveAdsSet", RuntimePlatform::Android, 1, true, 0},
-                      AdCase{"NoAdManager", RuntimePlatform::Android, 0, false, 0}),
+    ::testing::Values(AdCase{"Android", DevicePlatform::Android, 0, true, 1},
+                      AdCase{"IPhone", DevicePlatform::IOS, 0, true, 1},
+                      AdCase{"Desktop", DevicePlatform::Desktop, 0, true, 0},
+                      AdCase{"RemoveAdsSet", DevicePlatform::Android, 1, true, 0},
+                      AdCase{"NoAdManager", DevicePlatform::Android, 0, false, 0}),
     [](const ::testing::TestParamInfo<AdCase>& info) { return std::string(info.param.name); });
 
 TEST(Menus, FailedLoadGivesTheScreenBack) {

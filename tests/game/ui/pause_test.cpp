@@ -93,7 +93,7 @@ TEST(Pause, OnAPhoneTheLevelEndAsksForItsAdUnlessAdsAreRemoved) {
     for (int removeAds : {0, 1}) {
         SCOPED_TRACE("RemoveAds = " + std::to_string(removeAds));
         GameplayTest t;
-        Browser::Of(t.engine()).SetPlatform(RuntimePlatform::Android);
+        Browser::Of(t.engine()).SetPlatform(DevicePlatform::Android);
         FakeAds& ads =
             t.engine().persistentScene().CreateObject("ADManager").AddComponent<FakeAds>();
         t.store().SetInt("RemoveAds", removeAds);

@@ -126,14 +126,14 @@ TEST(Browser, AnOpenerThatCannotStartIsLoggedAndTheAddressStillRecorded) {
 }
 
 TEST(Browser, PlatformTestTreatsIosLikeAndroid) {
-    EXPECT_EQ(BuildPlatform(), RuntimePlatform::Desktop);
+    EXPECT_EQ(BuildPlatform(), DevicePlatform::Desktop);
     Engine engine;
     Browser& browser = Browser::Of(engine);
-    EXPECT_EQ(browser.platform(), RuntimePlatform::Desktop);
+    EXPECT_EQ(browser.platform(), DevicePlatform::Desktop);
     EXPECT_FALSE(browser.onPhone());
-    browser.SetPlatform(RuntimePlatform::Android);
+    browser.SetPlatform(DevicePlatform::Android);
     EXPECT_TRUE(browser.onPhone());
-    browser.SetPlatform(RuntimePlatform::IPhonePlayer);
+    browser.SetPlatform(DevicePlatform::IOS);
     EXPECT_TRUE(browser.onPhone());
 }
 

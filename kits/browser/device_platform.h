@@ -4,22 +4,22 @@
 // value held by Browser (kits/browser/browser.h), never this.
 namespace ss {
 
-enum class RuntimePlatform { Desktop = 0, Android = 1, IPhonePlayer = 2 };
+enum class DevicePlatform { Desktop = 0, Android = 1, IOS = 2 };
 
 // An iOS build defines SS_PLATFORM_IOS; Android compilers define __ANDROID__.
-constexpr RuntimePlatform BuildPlatform() {
+constexpr DevicePlatform BuildPlatform() {
 #if defined(__ANDROID__)
-    return RuntimePlatform::Android;
+    return DevicePlatform::Android;
 #elif defined(SS_PLATFORM_IOS)
-    return RuntimePlatform::IPhonePlayer;
+    return DevicePlatform::IOS;
 #else
-    return RuntimePlatform::Desktop;
+    return DevicePlatform::Desktop;
 #endif
 }
 
 // The game treats iOS like Android.
-constexpr bool IsPhone(RuntimePlatform p) {
-    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+constexpr bool IsPhone(DevicePlatform p) {
+    return p == DevicePlatform::Android || p == DevicePlatform::IOS;
 }
 
 }  // namespace ss
