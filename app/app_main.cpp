@@ -45,6 +45,14 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // A script is checked whole before anything of the game runs.
     ScenarioScript script;
     if (options.scenario && !ReadScenario(*options.scenario, script, err)) return 2;
+    // A picture needs a window: refused before the game runs, not at the line.
+    if (options.scenario && !options.window)
+        for (const Command& c : script.commands)
+            if (c.kind == Command::Kind::Shot) {
+                err << script.file << ":" << c.line << ": " << c.text
+                    << ": a headless run draws nothing; run the scenario with --window\n";
+                return 2;
+            }
 
     Application app(options);
     if (!app.Init()) return 1;
@@ -53,7 +61,11 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     std::unique_ptr<Frontend> frontend;
     if (options.scenario) {
-        frontend = std::make_unique<ScenarioRunner>(std::move(script), out, err);
+        auto runner = std::make_unique<ScenarioRunner>(std::move(script), out, err);
+        if (options.window)
+            frontend = MakeScenarioWindowFrontend(options, std::move(runner));
+        else
+            frontend = std::move(runner);
     } else if (!options.headless) {
         frontend = MakeWindowFrontend(options);
         if (!frontend) err << "steelstride: no window could be opened; running headless\n";

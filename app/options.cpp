@@ -50,6 +50,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
         std::string v;
         if (name == "--headless") {
             flag(o.headless);
+        } else if (name == "--window") {
+            flag(o.window);
         } else if (name == "--help" || name == "-h") {
             flag(o.help);
         } else if (name == "--scene") {
@@ -87,15 +89,20 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     }
     if (r.error.empty() && o.scenario && o.frames)
         r.error = "--frames cannot be used with --scenario: the scenario advances time itself";
-    if (r.error.empty() && o.screenshot && (o.headless || o.scenario))
+    if (r.error.empty() && o.window && o.headless)
+        r.error = "--window and --headless cannot be used together";
+    if (r.error.empty() && o.screenshot && (o.headless || o.scenario || o.window))
         r.error = std::string("--screenshot draws in a window; it cannot be used with ") +
-                  (o.headless ? "--headless" : "--scenario");
+                  (o.headless   ? "--headless"
+                   : o.scenario ? "--scenario"
+                                : "--window");
     return r;
 }
 
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
-           "                   [--content DIR] [--scenario FILE] [--screenshot FILE] [--help]\n"
+           "                   [--content DIR] [--scenario FILE [--window]] [--screenshot FILE]\n"
+           "                   [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -107,6 +114,9 @@ std::string HelpText() {
            "  --scenario FILE  run a scenario script headless (see docs/scenarios.md); exits 0\n"
            "                   when every expectation holds, 1 when one fails, 2 when the\n"
            "                   script cannot be read\n"
+           "  --window         with --scenario: show it in a 1280 x 720 window at the same\n"
+           "                   fixed frame time (under no display, in xvfb-run -a); its\n"
+           "                   'shot FILE' lines save the frame as a PNG\n"
            "  --screenshot FILE\n"
            "                   draw --frames frames (default 1) at a fixed frame time in a\n"
            "                   hidden 1280 x 720 window and save the last one as a PNG\n"

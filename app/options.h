@@ -10,6 +10,7 @@ namespace ss::app {
 
 struct Options {
     bool headless = false;
+    bool window = false;  // a scenario shown in a window (a plain run opens one anyway)
     bool help = false;
     std::optional<std::string> scene;  // a name or a build position; default position 0
     std::optional<int64_t> frames;     // default: until interrupted

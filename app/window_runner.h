@@ -11,7 +11,12 @@
 namespace ss::app {
 
 struct Options;
+class ScenarioRunner;
 
 std::unique_ptr<Frontend> MakeWindowFrontend(const Options& options);
+// A scenario shown in a window at the fixed frame time. Never null: without
+// a window it is a front end that says why and fails.
+std::unique_ptr<Frontend> MakeScenarioWindowFrontend(const Options& options,
+                                                     std::unique_ptr<ScenarioRunner> runner);
 
 }  // namespace ss::app

@@ -281,6 +281,10 @@ Command ParseLine(const std::vector<Token>& w, Command c) {
         c.kind = Kind::Button;
         c.name = w[1].text;
         c.count = w[2].text == "1";
+    } else if (word == "shot") {
+        Count(w, 2, "shot FILE (a PNG of the frame, with --window)");
+        c.kind = Kind::Shot;
+        c.name = w[1].text;
     } else if (word == "expect") {
         return ParseExpect(w, std::move(c));
     } else {

@@ -55,14 +55,22 @@ bool ScenarioRunner::Execute(const Command& c, Application& app, std::string& pr
             return false;
         }
         case Kind::Frames:
-            for (int64_t i = 0; i < c.count; ++i) engine.Frame(Application::kFrameTime);
+            for (int64_t i = 0; i < c.count; ++i) StepFrame(engine);
             return true;
         case Kind::Wait: {
             const double until = engine.time().unscaledTime + c.seconds;
             // The tolerance keeps `wait 1` at exactly 60 frames of 1/60 s.
-            while (engine.time().unscaledTime < until - 1e-9) engine.Frame(Application::kFrameTime);
+            while (engine.time().unscaledTime < until - 1e-9) StepFrame(engine);
             return true;
         }
+        case Kind::Shot:
+            if (!view_) {
+                problem = "a headless run draws nothing; run the scenario with --window";
+                return false;
+            }
+            if (!view_->Shot(engine, c.name, problem)) return false;
+            out_ << "shot " << c.name << " at frame " << engine.time().frameCount << "\n";
+            return true;
         case Kind::Call: {
             Object* target = world_->Resolve(c.target, c.target.members.size() - 1, problem);
             if (!target) return false;
@@ -112,6 +120,13 @@ bool ScenarioRunner::Execute(const Command& c, Application& app, std::string& pr
         default:
             return Expect(c, app, problem);
     }
+}
+
+void ScenarioRunner::StepFrame(Engine& engine) {
+    if (view_)
+        view_->Frame(engine);
+    else
+        engine.Frame(Application::kFrameTime);
 }
 
 bool ScenarioRunner::Pointer(const Command& c, std::string& problem) {

@@ -47,6 +47,7 @@ struct Command {
         Release,
         Axis,
         Button,
+        Shot,
         ExpectField,
         ExpectStore,
         ExpectActive,

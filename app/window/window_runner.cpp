@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/application.h"
+#include "app/scenario/scenario_runner.h"
 #include "app/window/game_pause.h"
 #include "app/window/window_input.h"
 #include "engine/audio/audio_system.h"
@@ -77,13 +78,26 @@ std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options) {
     return nullptr;
 }
 
+std::unique_ptr<Frontend> OpenScenarioWindowFrontend(const Options& options,
+                                                     std::unique_ptr<ScenarioRunner> scenario) {
+    std::string error;
+    std::unique_ptr<WindowRunner> runner = WindowRunner::Open(options, &error);
+    if (!runner)
+        return std::make_unique<UnavailableWindow>(
+            "cannot show the scenario in a window: " + error +
+            " (under no display, run it in xvfb-run -a)");
+    runner->SetScenario(std::move(scenario));
+    return runner;
+}
+
 std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::string* error) {
     HoldVideoForTheProcess();
     WindowOptions w;
     w.width = kWidth;
     w.height = kHeight;
     w.hidden = options.screenshot.has_value();
-    w.vsync = !options.screenshot;
+    // A scenario draws as fast as it can: its frames keep the fixed frame time.
+    w.vsync = !options.screenshot && !options.scenario;
     std::unique_ptr<Window> window = Window::Open(w, error);
     if (!window) return nullptr;
     // SDL falls back to drawing offscreen where there is no display: good
@@ -109,8 +123,54 @@ WindowRunner::~WindowRunner() {
     renderer_.reset();
 }
 
+void WindowRunner::SetScenario(std::unique_ptr<ScenarioRunner> scenario) {
+    scenario_ = std::move(scenario);
+}
+
 int WindowRunner::Run(Application& app) {
+    if (scenario_) return Scripted(app);
     return options_.screenshot ? Screenshot(app) : Interactive(app);
+}
+
+int WindowRunner::Scripted(Application& app) {
+    // Each frame drawn into the window; a shot draws the same frame again
+    // into a 1280 x 720 target, so pictures have one size whatever the window.
+    class View final : public ScenarioView {
+      public:
+        View(Engine& engine, Window& window, Renderer& renderer)
+            : view_(engine), window_(window), renderer_(renderer) {}
+        void Frame(Engine& engine) override {
+            window_.PollEvents();  // keeps the window system answered; input is not read
+            const glm::ivec2 pixels = window_.drawableSize();
+            UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
+            engine.Frame(Application::kFrameTime);
+            view_.Draw(renderer_, pixels, nullptr);
+            window_.SwapBuffers();
+        }
+        bool Shot(Engine& engine, const std::string& file, std::string& error) override {
+            const glm::ivec2 size(kWidth, kHeight);
+            if (!target_) {
+                target_ = RenderTarget::Create(size, &error);
+                if (!target_) return false;
+            }
+            UiSystem::Of(engine).SetScreenPixels(glm::vec2(size));
+            view_.Draw(renderer_, size, &*target_);
+            UiSystem::Of(engine).SetScreenPixels(glm::vec2(window_.drawableSize()));
+            return SavePng(renderer_.ReadPixels(&*target_), file, &error);
+        }
+
+      private:
+        SceneView view_;
+        Window& window_;
+        Renderer& renderer_;
+        std::optional<RenderTarget> target_;
+    };
+    window_->SetTitle("Steelstride: " + *options_.scenario);
+    View view(app.engine(), *window_, *renderer_);
+    scenario_->SetView(&view);
+    const int result = scenario_->Run(app);
+    scenario_->SetView(nullptr);
+    return result;
 }
 
 int WindowRunner::Screenshot(Application& app) {

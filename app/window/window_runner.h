@@ -9,6 +9,12 @@
 // With --screenshot the window stays hidden: --frames frames (default 1)
 // run at the fixed headless frame time, each drawn into an offscreen
 // 1280 x 720 target, and the last is saved as a PNG; no sound is opened.
+//
+// With --scenario and --window the scenario runs as it does headless (same
+// fixed frame time, same repeatable loads, so the same frames), and every
+// frame it advances is drawn and shown in a 1280 x 720 window as fast as it
+// draws; its `shot` lines save the frame as a 1280 x 720 PNG. Silent, and
+// the window's own input is not read: the scenario is the only player.
 #include <memory>
 #include <string>
 
@@ -22,6 +28,8 @@ class Window;
 
 namespace ss::app {
 
+class ScenarioRunner;
+
 class WindowRunner final : public Frontend {
   public:
     static constexpr int kWidth = 1280;
@@ -33,22 +41,30 @@ class WindowRunner final : public Frontend {
     ~WindowRunner() override;
 
     int Run(Application& app) override;
+    // Runs `scenario` in this window instead of the game's own loop.
+    void SetScenario(std::unique_ptr<ScenarioRunner> scenario);
 
   private:
     WindowRunner(const Options& options, std::unique_ptr<Window> window,
                  std::unique_ptr<Renderer> renderer);
     int Interactive(Application& app);
     int Screenshot(Application& app);
+    int Scripted(Application& app);
 
     Options options_;
     // Declared first so it ends last: everything GL goes before its context.
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ScenarioRunner> scenario_;
 };
 
 // The window front end for `options`, or, when no window can be opened:
 // null (the caller runs headless) or, for --screenshot, a front end that
 // reports why and fails, since a headless run would save no picture.
 std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options);
+// The same for a scenario shown in a window: a front end that reports why
+// and fails when no window can be opened.
+std::unique_ptr<Frontend> OpenScenarioWindowFrontend(const Options& options,
+                                                     std::unique_ptr<ScenarioRunner> scenario);
 
 }  // namespace ss::app

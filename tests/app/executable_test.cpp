@@ -28,6 +28,8 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--scene="}, "--scene needs a value"},
         {{"stray"}, "unexpected argument 'stray'"},
         {{"--scenario", "x", "--frames", "3"}, "--frames cannot be used with --scenario"},
+        {{"--window", "--headless"}, "--window and --headless cannot be used together"},
+        {{"--window", "--screenshot", "x.png"}, "it cannot be used with --window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -42,7 +44,7 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
 TEST(Executable, HelpListsEveryOption) {
     RunResult r = RunBinary({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--store",
+    for (const char* option : {"--headless", "--window", "--scene", "--frames", "--seed", "--store",
                                "--content", "--scenario", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
