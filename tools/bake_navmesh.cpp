@@ -1,11 +1,12 @@
 // Bakes the navigation mesh files named by the scenes' NavMeshSurfaces, so a
 // level loads its mesh instead of baking it while the player waits.
 //
-//   bake_navmesh [--content DIR] [SCENE ...]
+//   bake_navmesh [--content DIR] [--out DIR] [SCENE ...]
 //
 // Scenes are names or build positions from DIR/build.json (default: every
-// scene in it). Files are written inside DIR. Exits 1 if anything failed,
-// 2 on a bad command line.
+// scene in it). Files are written under --out (default: the build tree's
+// baked/ folder, where the game looks for them). Exits 1 if anything
+// failed, 2 on a bad command line.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@
 namespace {
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "bake_navmesh: %s\nusage: bake_navmesh [--content DIR] [SCENE ...]\n",
+    std::fprintf(stderr,
+                 "bake_navmesh: %s\nusage: bake_navmesh [--content DIR] [--out DIR] [SCENE ...]\n",
                  problem.c_str());
     return 2;
 }
@@ -31,12 +33,16 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     std::string content = STEELSTRIDE_SOURCE_DIR "/content";
+    std::string out = ss::SceneManager::DefaultBakedRoot().string();
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--content") {
             if (i + 1 >= argc) return Usage("--content needs a folder");
             content = argv[++i];
+        } else if (arg == "--out") {
+            if (i + 1 >= argc) return Usage("--out needs a folder");
+            out = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             return Usage("bakes navigation mesh files");
         } else if (arg.starts_with("-")) {
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (out.empty()) return Usage("--out needs a folder (this build has no baked folder)");
     ss::Engine engine;
     ss::RegisterKitTypes();
     ss::game::RegisterGameTypes();
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
     ss::NavContentBakeReport report;
     bool ok = true;
     for (const ss::BuildEntry* e : entries)
-        ok = ss::BakeSceneNavMeshes(engine, files, *e, report) && ok;
+        ok = ss::BakeSceneNavMeshes(engine, files, *e, out, report) && ok;
     for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
     for (const std::string& error : report.errors)
         std::fprintf(stderr, "error: %s\n", error.c_str());

@@ -14,7 +14,7 @@
 namespace ss {
 
 bool BakeSceneNavMeshes(Engine& engine, const ContentFiles& files, const BuildEntry& entry,
-                        NavContentBakeReport& report) {
+                        const std::filesystem::path& outRoot, NavContentBakeReport& report) {
     const size_t errorsBefore = report.errors.size();
     ContentErrors contentErrors;
     std::unique_ptr<Scene> scene = LoadSceneContent(engine, files, entry, contentErrors);
@@ -39,6 +39,11 @@ bool BakeSceneNavMeshes(Engine& engine, const ContentFiles& files, const BuildEn
             report.errors.push_back(where + ": meshFile: " + why);
             continue;
         }
+        if (auto it = report.bakedFrom.find(surface->meshFile()); it != report.bakedFrom.end()) {
+            report.lines.push_back(where + ": " + surface->meshFile() + " already baked from " +
+                                   it->second);
+            continue;
+        }
         const auto started = std::chrono::steady_clock::now();
         NavGeometryStats stats;
         NavMeshResult baked =
@@ -51,7 +56,7 @@ bool BakeSceneNavMeshes(Engine& engine, const ContentFiles& files, const BuildEn
             report.errors.push_back(where + ": " + baked.error);
             continue;
         }
-        const std::filesystem::path out = files.root() / surface->meshFile();
+        const std::filesystem::path out = outRoot / surface->meshFile();
         std::error_code ec;
         std::filesystem::create_directories(out.parent_path(), ec);
         if (std::string error = NavMeshFile::Save(*baked.mesh, out.string()); !error.empty()) {
@@ -67,6 +72,7 @@ bool BakeSceneNavMeshes(Engine& engine, const ContentFiles& files, const BuildEn
             std::to_string(baked.mesh->polyCount()) + " polygons -> " + surface->meshFile() + " (" +
             std::to_string(std::filesystem::file_size(out, ec)) + " bytes)" + line);
         ++report.written;
+        report.bakedFrom.emplace(surface->meshFile(), where);
     }
     return report.errors.size() == errorsBefore;
 }

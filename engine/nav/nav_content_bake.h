@@ -3,6 +3,8 @@
 // from the scene's content as it would load (the scene is built dormant and
 // never started). The work of tools/bake_navmesh, kept here so that tests
 // run it too.
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,15 @@ struct NavContentBakeReport {
     // Every error, each naming the scene, the surface and the fault.
     std::vector<std::string> errors;
     int written = 0;
+    // Files written so far, each with the surface it was baked from: copies
+    // of one district (levels that share a layout) name the same file, and
+    // it is baked once.
+    std::map<std::string, std::string> bakedFrom;
 };
 
-// Appends to `report`; true when nothing went wrong.
+// Writes each file at `outRoot` / meshFile. Appends to `report`; true when
+// nothing went wrong.
 bool BakeSceneNavMeshes(Engine& engine, const ContentFiles& files, const BuildEntry& entry,
-                        NavContentBakeReport& report);
+                        const std::filesystem::path& outRoot, NavContentBakeReport& report);
 
 }  // namespace ss

@@ -1,7 +1,11 @@
 #include "engine/nav/nav_mesh_surface.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/nav_scene_geometry.h"
 #include "engine/nav/nav_world.h"
 #include "engine/scene/content_files.h"
@@ -12,6 +16,7 @@ namespace ss {
 
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
     t.Field("meshFile", &NavMeshSurface::meshFile_)
+        .Field("sharedGeometry", &NavMeshSurface::sharedGeometry_)
         .Field("agentRadius", &NavMeshSurface::agentRadius_)
         .Field("agentHeight", &NavMeshSurface::agentHeight_)
         .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb_)
@@ -35,31 +40,42 @@ NavBakeSettings NavMeshSurface::settings() const {
 }
 
 NavGeometry NavMeshSurface::CollectGeometry(NavGeometryStats* stats) const {
-    return CollectNavGeometry(transform(), stats);
+    std::vector<const Transform*> roots{&transform()};
+    for (const Ref<GameObject>& shared : sharedGeometry_) {
+        if (const GameObject* g = shared.get()) roots.push_back(&g->transform());
+    }
+    return CollectNavGeometry(roots, stats);
 }
 
 void NavMeshSurface::OnEnable() {
     NavWorld& world = scene().Service<NavWorld>();
-    // Gathered now even when a file is named: the fallback bake runs on the
-    // loading thread, which must not walk the scene.
+    if (!meshFile_.empty()) {
+        std::string why;
+        if (ContentFiles::IsInside(meshFile_, why)) {
+            const std::string path = (engine().scenes().bakedRoot() / meshFile_).string();
+            NavMeshResult loaded = NavMeshFile::Load(path);
+            if (loaded.ok()) return world.SetMesh(std::move(loaded.mesh));
+            log::Error(loaded.error + "; baking instead");
+        } else {
+            log::Error("nav mesh surface on '" + gameObject().Path() + "': meshFile: " + why +
+                       "; baking instead");
+        }
+    }
     NavGeometryStats stats;
     NavGeometry geometry = CollectGeometry(&stats);
-    auto bakeNow = [&] {
-        for (const std::string& path : stats.skipped) {
-            log::Error("nav bake: the walkable collider on '" + path +
-                       "' has no triangles to bake; left out");
-        }
-        world.BakeInBackground(std::move(geometry), settings());
-    };
-    if (meshFile_.empty()) return bakeNow();
-    std::string why;
-    if (!ContentFiles::IsInside(meshFile_, why)) {
-        log::Error("nav mesh surface on '" + gameObject().Path() + "': meshFile: " + why +
-                   "; baking instead");
-        return bakeNow();
+    for (const std::string& path : stats.skipped) {
+        log::Error("nav bake: the walkable collider on '" + path +
+                   "' has no triangles to bake; left out");
     }
-    const std::string path = (engine().scenes().contentRoot() / meshFile_).string();
-    world.LoadOrBakeInBackground(path, std::move(geometry), settings());
+    if (!engine().scenes().repeatableLoads()) {
+        return world.BakeInBackground(std::move(geometry), settings());
+    }
+    NavMeshResult baked = NavMeshBuilder(settings()).Bake(geometry);
+    if (!baked.ok()) {
+        log::Error(baked.error);
+        return;
+    }
+    world.SetMesh(std::move(baked.mesh));
 }
 
 float NavMeshSurface::progress() const {

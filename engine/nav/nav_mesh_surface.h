@@ -1,14 +1,20 @@
 #pragma once
 // Gives its scene a navigation mesh for the walkable colliders under its
-// object (a district): when enabled it loads the baked file `meshFile`
-// (relative to the content folder) in the background, or bakes the mesh
-// there and then when no file is named or the file will not load (the fault
-// is logged). The mesh becomes the scene's NavWorld mesh once ready, so a
-// level that switches on its district switches on its mesh with it.
-// tools/bake_navmesh writes the files ahead of time.
+// object (a district) and under the `sharedGeometry` objects (the ground
+// every district stands on): when enabled it loads the baked file
+// `meshFile` (relative to the baked folder, see SceneManager::bakedRoot) at
+// once, so the mesh is in place in the frame the level starts, whatever the
+// machine. When no file is named, or the named file will not load (logged
+// as an error naming the file and the fault), it bakes the mesh instead: in
+// the background, or at once where runs must repeat frame for frame.
+// The mesh becomes the scene's NavWorld mesh, so a level that switches on
+// its district switches on its mesh with it. tools/bake_navmesh writes the
+// files at build time.
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/nav/nav_bake_settings.h"
 #include "engine/nav/nav_geometry.h"
 
@@ -37,6 +43,7 @@ class NavMeshSurface : public Behaviour {
 
   private:
     std::string meshFile_;
+    std::vector<Ref<GameObject>> sharedGeometry_;
     float agentRadius_ = NavBakeSettings{}.agentRadius;
     float agentHeight_ = NavBakeSettings{}.agentHeight;
     float agentMaxClimb_ = NavBakeSettings{}.agentMaxClimb;

@@ -45,6 +45,19 @@ NavGeometry CollectNavGeometry(const Transform& root, NavGeometryStats* stats) {
     return out;
 }
 
+NavGeometry CollectNavGeometry(const std::vector<const Transform*>& roots,
+                               NavGeometryStats* stats) {
+    NavGeometry out;
+    NavGeometryStats own;
+    std::vector<Collider*> colliders;
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    for (const Transform* root : roots) {
+        if (root) Collect(*root, out, stats ? *stats : own, colliders, vertices, indices);
+    }
+    return out;
+}
+
 NavGeometry CollectNavGeometry(const Scene& scene, NavGeometryStats* stats) {
     NavGeometry out;
     NavGeometryStats own;

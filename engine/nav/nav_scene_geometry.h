@@ -22,6 +22,9 @@ struct NavGeometryStats {
 };
 
 NavGeometry CollectNavGeometry(const Transform& root, NavGeometryStats* stats = nullptr);
+// Several subtrees into one geometry, in the order given.
+NavGeometry CollectNavGeometry(const std::vector<const Transform*>& roots,
+                               NavGeometryStats* stats = nullptr);
 // Every root of the scene.
 NavGeometry CollectNavGeometry(const Scene& scene, NavGeometryStats* stats = nullptr);
 

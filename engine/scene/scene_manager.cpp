@@ -20,6 +20,14 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
 SceneManager::~SceneManager() = default;
 
+std::filesystem::path SceneManager::DefaultBakedRoot() {
+#ifdef STEELSTRIDE_BAKED_DIR
+    return STEELSTRIDE_BAKED_DIR;
+#else
+    return {};
+#endif
+}
+
 Scene& SceneManager::activeScene() const {
     return engine_.activeScene();
 }

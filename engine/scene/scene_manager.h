@@ -39,6 +39,12 @@ class SceneManager {
     bool SetContentRoot(std::filesystem::path root);
     const std::filesystem::path& contentRoot() const { return files_.root(); }
     const BuildList& buildList() const { return buildList_; }
+    // Where the files that the build makes from the content live (baked
+    // navigation meshes): the build's own folder unless set.
+    void SetBakedRoot(std::filesystem::path root) { bakedRoot_ = std::move(root); }
+    const std::filesystem::path& bakedRoot() const { return bakedRoot_; }
+    // The build tree's folder of baked files, as the build configured it.
+    static std::filesystem::path DefaultBakedRoot();
     int sceneCountInBuildSettings() const { return buildList_.size(); }
     Scene& activeScene() const;
 
@@ -65,6 +71,9 @@ class SceneManager {
     // at the first frame's end and then builds that many items per frame,
     // whatever the clock says. Zero (the default) goes back to the time budget.
     void SetRepeatableLoads(size_t objectsPerFrame) { repeatableItems_ = objectsPerFrame; }
+    // Whether runs must repeat frame for frame: work that would finish on
+    // another thread at a moment of its own is done at once instead.
+    bool repeatableLoads() const { return repeatableItems_ > 0; }
 
     // The reason the last load of any kind failed, empty after a success.
     const std::string& lastError() const { return lastError_; }
@@ -85,6 +94,7 @@ class SceneManager {
 
     Engine& engine_;
     ContentFiles files_;
+    std::filesystem::path bakedRoot_ = DefaultBakedRoot();
     BuildList buildList_;
     std::deque<std::unique_ptr<AsyncLoadJob>> jobs_;
     std::chrono::nanoseconds budget_ = std::chrono::microseconds(1250);

@@ -59,6 +59,16 @@ std::string MeshRenderer::Problems(const MeshRenderer& r) {
     return {};
 }
 
+bool MeshRenderer::GetSolid(PrimitiveSolid& out) const {
+    static_assert(static_cast<int>(SolidKind::Plane) == static_cast<int>(PrimitiveShape::Plane));
+    PrimitiveShape parsed;
+    if (!ParseShape(mesh, parsed)) return false;
+    out.kind = static_cast<SolidKind>(parsed);
+    out.size = size;
+    out.offset = offset;
+    return true;
+}
+
 glm::mat4 MeshRenderer::ModelMatrix() const {
     glm::mat4 m = glm::translate(transform().localToWorld(), offset);
     return glm::scale(m, size);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/solid_source.h"
 #include "engine/render/components/render_registration.h"
 #include "engine/render/material.h"
 
@@ -23,7 +24,7 @@ class TypeBuilder;
 enum class PrimitiveShape : uint8_t { Box, Sphere, Cylinder, Capsule, Plane };
 inline constexpr int kPrimitiveShapeCount = 5;
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Behaviour, public SolidSource {
   public:
     static void Reflect(TypeBuilder<MeshRenderer>& t);
     ~MeshRenderer() override;
@@ -50,6 +51,9 @@ class MeshRenderer : public Behaviour {
     Material LookAsMaterial() const;
 
     static bool ParseShape(std::string_view name, PrimitiveShape& out);
+    // The drawn primitive as a solid (read from `mesh`, so it works before
+    // the renderer wakes); false for a mesh name that is not a primitive.
+    bool GetSolid(PrimitiveSolid& out) const override;
     // What is wrong with the content's settings (empty: nothing).
     static std::string Problems(const MeshRenderer& r);
 

@@ -39,8 +39,10 @@ fs::path CopyOfFixture() {
 class NavMeshSurfaceTest : public ::testing::Test {
   protected:
     // Loads the district and runs frames until its mesh is in place.
+    // The content folder doubles as the folder of baked files.
     void LoadDistrict(const fs::path& content) {
         engine.scenes().SetContentRoot(content);
+        engine.scenes().SetBakedRoot(content);
         ASSERT_TRUE(engine.scenes().LoadSceneNow("District")) << engine.scenes().lastError();
         NavWorld& w = world();
         for (int i = 0; i < 20000 && (w.loading() || !w.mesh()); ++i) {
@@ -101,7 +103,7 @@ TEST_F(NavMeshSurfaceTest, ToolBakesTheFileAndTheSceneLoadsIt) {
         ContentErrors errors;
         ASSERT_TRUE(list.Load(files, errors));
         NavContentBakeReport report;
-        ASSERT_TRUE(BakeSceneNavMeshes(engine, files, *list.Find("District"), report))
+        ASSERT_TRUE(BakeSceneNavMeshes(engine, files, *list.Find("District"), content, report))
             << (report.errors.empty() ? "" : report.errors[0]);
         EXPECT_EQ(report.written, 1);
         ASSERT_EQ(report.lines.size(), 2u);
@@ -116,9 +118,30 @@ TEST_F(NavMeshSurfaceTest, ToolBakesTheFileAndTheSceneLoadsIt) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_TRUE(NavMeshFile::Load(file.string()).ok());
 
+    // The baked file is read as the district switches on: the mesh is there
+    // before the first frame, with no thread to wait for.
     log::Capture capture;
-    LoadDistrict(content);
+    engine.scenes().SetContentRoot(content);
+    engine.scenes().SetBakedRoot(content);
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("District")) << engine.scenes().lastError();
+    EXPECT_NE(world().mesh(), nullptr);
+    EXPECT_FALSE(world().loading());
     EXPECT_FALSE(capture.Contains("baking instead"));
+    WalkAcross();
+}
+
+TEST_F(NavMeshSurfaceTest, RepeatableRunBakesAMissingFileAtOnce) {
+    // Where runs repeat frame for frame the fallback bake cannot finish on a
+    // thread at a moment of its own: the mesh is there when the district is.
+    engine.scenes().SetRepeatableLoads(500);
+    log::Capture capture;
+    engine.scenes().SetContentRoot(kFixture);
+    engine.scenes().SetBakedRoot(kFixture);
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("District")) << engine.scenes().lastError();
+    EXPECT_TRUE(capture.Contains((kFixture / "navmesh/district.navmesh").string() +
+                                 "': cannot open it; baking instead"));
+    EXPECT_NE(world().mesh(), nullptr);
+    EXPECT_FALSE(world().loading());
     WalkAcross();
 }
 
@@ -156,7 +179,7 @@ TEST_F(NavMeshSurfaceTest, MeshFileOutsideTheContentIsRefused) {
     BuildList list;
     ContentErrors errors;
     ASSERT_TRUE(list.Load(files, errors));
-    EXPECT_FALSE(BakeSceneNavMeshes(engine, files, *list.Find("District"), report));
+    EXPECT_FALSE(BakeSceneNavMeshes(engine, files, *list.Find("District"), content, report));
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_NE(report.errors[0].find("leaves the content folder"), std::string::npos);
     EXPECT_FALSE(fs::exists(content.parent_path() / "outside.navmesh"));

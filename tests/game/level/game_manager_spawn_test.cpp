@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level/game_manager.h"
@@ -137,10 +139,15 @@ TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnder
     std::vector<Spawned> enemies = Enemies(t);
     ASSERT_EQ(enemies.size(), 4u);
     int atPoint = 0;
-    for (const Spawned& e : enemies)
-        if (e.index == point &&
-            e.object->transform().position() == gm.spawnPoints->GetChild(point)->position())
+    for (const Spawned& e : enemies) {
+        // A robot shooter stands on the navigation mesh, which lies within a
+        // cell height (0.2 m) above the ground.
+        const glm::vec3 d =
+            e.object->transform().position() - gm.spawnPoints->GetChild(point)->position();
+        if (e.index == point && glm::length(glm::vec2(d.x, d.z)) < 1e-3f && d.y >= 0.0f &&
+            d.y < 0.25f)
             ++atPoint;
+    }
     EXPECT_EQ(atPoint, 1) << "the replacement stands on the killed enemy's point";
     EXPECT_EQ(gm.spawnCounter, point + 1);
     EXPECT_TRUE(gm.spOnce);

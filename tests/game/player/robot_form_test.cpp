@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/anim/animator.h"
@@ -170,6 +171,12 @@ TEST(RobotForm, OneFireBulletCallSpawnsTwoBulletsAtTheMuzzlesAndTwoFlashesThatLa
 TEST(RobotForm, HoldingFireShootsAVolleyAtThePressAndEveryFifthOfASecond) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(1));
+    // Down the avenue along z = 0 from the west edge, where no building or
+    // wall ends a bullet before its lifetime does.
+    Transform& robot = t.gm().robotPlayer->transform();
+    robot.SetPosition({-140, 0, 0});
+    robot.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    t.Frames(1);
     auto& pool = t.engine().activeScene().Service<game::SpawnPool>();
     t.engine().input().SetButton("FireBullets", true);
     t.Frames(1);
