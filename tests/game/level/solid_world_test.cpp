@@ -3,6 +3,7 @@
 // keeps it inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -57,6 +58,24 @@ TEST(SolidWorld, TheRobotStandsOnTheGroundThroughTheOpeningStory) {
     }
     EXPECT_TRUE(robot.GetComponent<CharacterMover>()->isGrounded());
     EXPECT_EQ(t.gm().activeLevel.get(), nullptr);
+}
+
+TEST(SolidWorld, TheRoadColliderIsTheStreetGridAndWaitsSwitchedOff) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    MeshCollider* road = t.gm().roadCollider.get();
+    ASSERT_NE(road, nullptr);
+    EXPECT_FALSE(road->enabled()) << "off while the robot walks";
+    std::vector<MeshRenderer*> drawn;
+    road->gameObject().GetComponents(drawn);
+    ASSERT_EQ(drawn.size(), 12u) << "ten roads and two centre lines";
+    ASSERT_NE(road->mesh(), nullptr) << "built at load, not when a form first needs it";
+    EXPECT_EQ(road->mesh()->triangleCount(), 12u * 12u);
+    // Where the car rides: roads 0.1 m above the ground, the centre lines
+    // 0.04 m higher.
+    float top = -1;
+    for (const glm::vec3& v : road->mesh()->vertices()) top = std::max(top, v.y);
+    EXPECT_NEAR(top, 0.14f, 0.01f);
 }
 
 struct Layout {
