@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "game/register_game_types.h"
+#include "kits/ads/ad_networks.h"
+#include "kits/browser/browser.h"
 #include "kits/register_kit_types.h"
 
 namespace ss::app {
@@ -42,6 +44,17 @@ bool Application::Init() {
     if (!engine_.scenes().SetContentRoot(root)) return false;
     // Sounds come from the same content folder as the scenes.
     AudioSystem::Of(engine_).SetContentRoot(root);
+    // The ads configuration is content too: a broken file stops the game
+    // here, with its place and problem logged.
+    ads::AdNetworks& ads = ads::AdNetworks::Of(engine_);
+    if (!ads.LoadConfig(root)) return false;
+    if (options_.ads) ads.SetMode(*ads::ParseAdsMode(*options_.ads));
+    if (options_.platform) {
+        const std::string& p = *options_.platform;
+        Browser::Of(engine_).SetPlatform(p == "android" ? RuntimePlatform::Android
+                                         : p == "ios"   ? RuntimePlatform::IPhonePlayer
+                                                        : RuntimePlatform::Desktop);
+    }
     return true;
 }
 

@@ -81,6 +81,20 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             if (value(v)) o.scenario = v;
         } else if (name == "--screenshot") {
             if (value(v)) o.screenshot = v;
+        } else if (name == "--ads") {
+            if (value(v)) {
+                if (v != "serve" && v != "fail" && v != "nofill")
+                    r.error = "--ads needs serve, fail or nofill, got '" + v + "'";
+                else
+                    o.ads = v;
+            }
+        } else if (name == "--platform") {
+            if (value(v)) {
+                if (v != "desktop" && v != "android" && v != "ios")
+                    r.error = "--platform needs desktop, android or ios, got '" + v + "'";
+                else
+                    o.platform = v;
+            }
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
@@ -101,8 +115,10 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
 
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
-           "                   [--content DIR] [--scenario FILE [--window]] [--screenshot FILE]\n"
-           "                   [--help]\n"
+           "                   [--content DIR] [--scenario FILE [--window]] [--screenshot FILE]
+"
+           "                   [--ads MODE] [--platform NAME] [--help]
+"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -120,6 +136,9 @@ std::string HelpText() {
            "  --screenshot FILE\n"
            "                   draw --frames frames (default 1) at a fixed frame time in a\n"
            "                   hidden 1280 x 720 window and save the last one as a PNG\n"
+           "  --ads MODE       serve (as content/ads/ads.json says), fail (every ad network\n"
+           "                   fails) or nofill (no request is ever filled)\n"
+           "  --platform NAME  run as desktop, android or ios (phones ask for more ads)\n"
            "  --help           show this text\n";
 }
 

@@ -20,6 +20,12 @@ struct Options {
     std::optional<std::string> scenario;
     // A PNG written after --frames frames (default 1) drawn in a hidden window.
     std::optional<std::string> screenshot;
+    // Every ad network fails ("fail") or is never filled ("nofill"), or
+    // serves as its configuration says ("serve").
+    std::optional<std::string> ads;
+    // Run as this platform ("android", "ios", "desktop"): phones ask for
+    // ads where a desktop does not.
+    std::optional<std::string> platform;
 };
 
 struct ParsedOptions {

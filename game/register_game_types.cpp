@@ -1,6 +1,7 @@
 #include "game/register_game_types.h"
 
 #include "engine/core/type_builder.h"
+#include "game/ads/ad_manager.h"
 #include "game/combat/combat_damage.h"
 #include "game/combat/enemy_fire_grounded_robot.h"
 #include "game/combat/enemy_missile_mover.h"
@@ -45,6 +46,8 @@ void RegisterGameTypes() {
     RegisterType<MainMenu, Behaviour>("MainMenu");
     RegisterType<LevelSelection, Behaviour>("LevelSelection");
     RegisterType<ScrollerHandler, Behaviour>("ScrollerHandler");
+    // Advertising.
+    RegisterType<ADManager, Behaviour>("ADManager");
     // Robot form, camera shake, player projectiles and hit volumes.
     RegisterType<PlayerShootingControls, Behaviour>("PlayerShootingControls");
     RegisterType<RobotWalkInput, Behaviour>("RobotWalkInput");

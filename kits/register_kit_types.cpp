@@ -1,6 +1,7 @@
 #include "kits/register_kit_types.h"
 
 #include "engine/core/type_builder.h"
+#include "kits/ads/ad_surface.h"
 #include "kits/camera/follow_camera.h"
 #include "kits/joystick/joystick.h"
 #include "kits/joystick/virtual_button.h"
@@ -20,6 +21,7 @@ void RegisterKitTypes() {
     RegisterType<Joystick, Behaviour>("Joystick");
     RegisterType<VirtualButton, Behaviour>("VirtualButton");
     RegisterType<WalkingCharacter, Behaviour>("WalkingCharacter");
+    RegisterType<ads::AdSurface, Behaviour>("AdSurface");
 }
 
 }  // namespace ss

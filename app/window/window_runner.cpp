@@ -20,6 +20,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_system.h"
+#include "kits/ads/ad_networks.h"
 
 namespace ss::app {
 
@@ -184,6 +185,8 @@ int WindowRunner::Screenshot(Application& app) {
     }
     SceneView view(engine);
     UiSystem::Of(engine).SetScreenPixels(glm::vec2(size));
+    // The picture shows the ads as a player would see them: left open.
+    ads::AdNetworks::Of(engine).SetOnScreen(true);
     const int64_t frames = options_.frames.value_or(1);
     for (int64_t n = 0; n < frames; ++n) {
         window_->PollEvents();  // keeps the window system answered; input is not read
@@ -219,6 +222,8 @@ int WindowRunner::Interactive(Application& app) {
 
     SceneView view(engine);
     WindowInput input(engine);
+    // Full-screen ads stay up until the player closes them.
+    ads::AdNetworks::Of(engine).SetOnScreen(true);
     Clock::time_point last = Clock::now();
     const std::optional<int64_t> frames = options_.frames;
     for (int64_t n = 0; !frames || n < *frames; ++n) {
