@@ -92,6 +92,14 @@ class ADManager : public Behaviour {
     // between games.
     static void ResetClassState();
 
+    // Reflection's views of the slots (the views themselves are no
+    // reflected type): true while the slot's banner is on the screen, or
+    // the ad is loaded.
+    bool topRightBannerShowing() const;
+    bool topLeftBannerShowing() const;
+    bool interstitialLoaded() const;
+    bool videoLoaded() const;
+
     // The object's own Audience Network ads.
     std::shared_ptr<ads::AudienceBanner> adView;
     std::shared_ptr<ads::AudienceFullScreen> rewardedVideoAd;
@@ -105,12 +113,6 @@ class ADManager : public Behaviour {
     void ShowBanner(std::shared_ptr<ads::AdMobBanner>& slot, const std::string& unit,
                     ads::BannerSize size, ads::ScreenPosition position);
     void HideBanner(std::shared_ptr<ads::AdMobBanner>& slot);
-    // Reflection's views of the slots (the views themselves are no
-    // reflected type): true while the slot's banner is on the screen.
-    bool topRightBannerShowing() const;
-    bool topLeftBannerShowing() const;
-    bool interstitialLoaded() const;
-    bool videoLoaded() const;
 };
 
 }  // namespace ss::game
