@@ -22,6 +22,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/register_game_types.h"
 #include "game/ui/ui_manager.h"
+#include "kits/ads/ad_networks.h"
+#include "kits/ads/house_ad_desk.h"
 #include "kits/joystick/joystick.h"
 #include "kits/register_kit_types.h"
 
@@ -226,6 +228,42 @@ TEST_F(WindowInputTest, EscapePressesThePauseButtonWhenContentBindsIt) {
     Go();
     Tap(SDLK_ESCAPE);
     EXPECT_EQ(probe_->pauses, 1);
+}
+
+TEST_F(WindowInputTest, EscapeTheControllersBAndATapCloseAFullScreenAdBeforeAnythingElse) {
+    Button& pause = ButtonAt("PauseButton", {1180, 0, 100, 60}, "Escape");
+    calls_.clear();
+    calls_.emplace_back(&pause, "Pause");
+    Go();
+    ads::HouseAdDesk& desk = ads::AdNetworks::Of(engine_).desk();
+    desk.SetOnScreen(true);
+    const ads::HouseAd ad{"tip", "Tip", "text", "", glm::vec4(1), true, true, false};
+    int closed = 0;
+    auto show = [&] {
+        ASSERT_TRUE(desk.ShowFullScreen(ads::Network::AdMob, ads::Format::Interstitial, ad,
+                                        [&](bool) { ++closed; }));
+    };
+    show();
+    Tap(SDLK_ESCAPE);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(probe_->pauses, 0) << "the ad took the key";
+    engine_.Frame(1.0 / 60.0);
+    Tap(SDLK_ESCAPE);
+    EXPECT_EQ(probe_->pauses, 1) << "with the ad gone, Escape pauses again";
+    // The controller's B stands for K.
+    show();
+    Tap(SDLK_k);
+    EXPECT_EQ(closed, 2);
+    engine_.Frame(1.0 / 60.0);
+    // A tap on the close button, top right of the ad's card; a tap on the
+    // shade around the card reaches nothing of the game.
+    show();
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 1210, 30));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 1210, 30));
+    EXPECT_EQ(probe_->pauses, 1) << "the pause button under the shade";
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 1024, 156));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 1024, 156));
+    EXPECT_EQ(closed, 3);
 }
 
 TEST_F(WindowInputTest, MouseAndFingersAreSeparatePointers) {
