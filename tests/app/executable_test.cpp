@@ -30,6 +30,8 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--scenario", "x", "--frames", "3"}, "--frames cannot be used with --scenario"},
         {{"--window", "--headless"}, "--window and --headless cannot be used together"},
         {{"--window", "--screenshot", "x.png"}, "it cannot be used with --window"},
+        {{"--ads", "sometimes"}, "--ads needs serve, fail or nofill, got 'sometimes'"},
+        {{"--platform", "windows"}, "--platform needs desktop, android or ios, got 'windows'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -45,7 +47,7 @@ TEST(Executable, HelpListsEveryOption) {
     RunResult r = RunBinary({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--headless", "--window", "--scene", "--frames", "--seed", "--store",
-                               "--content", "--scenario", "--help"})
+                               "--content", "--scenario", "--ads", "--platform", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -65,6 +67,16 @@ TEST(Executable, RunsHeadlessForTheFramesAskedAndStartsAtBuildPositionZero) {
                   .find("headless run: 2 frames, ended in scene 'Field' (build position 1)"),
               std::string::npos)
         << field.out << field.err;
+}
+
+TEST(Executable, ABrokenAdsConfigurationStopsTheGameNamingThePlace) {
+    RunResult r =
+        RunBinary({"--headless", "--frames", "1", "--content", Fixture("content/bad_ads")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("ads/ads.json: /accounts/videoGameId: a game identifier of seven decimal "
+                         "digits is expected"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(Executable, EachLoaderErrorIsReportedWithFilePlaceAndExpectation) {
