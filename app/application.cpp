@@ -51,9 +51,9 @@ bool Application::Init() {
     if (options_.ads) ads.SetMode(*ads::ParseAdsMode(*options_.ads));
     if (options_.platform) {
         const std::string& p = *options_.platform;
-        Browser::Of(engine_).SetPlatform(p == "android" ? RuntimePlatform::Android
-                                         : p == "ios"   ? RuntimePlatform::IPhonePlayer
-                                                        : RuntimePlatform::Desktop);
+        Browser::Of(engine_).SetPlatform(p == "android" ? DevicePlatform::Android
+                                         : p == "ios"   ? DevicePlatform::IOS
+                                                        : DevicePlatform::Desktop);
     }
     return true;
 }

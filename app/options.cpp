@@ -115,10 +115,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
 
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
-           "                   [--content DIR] [--scenario FILE [--window]] [--screenshot FILE]
-"
-           "                   [--ads MODE] [--platform NAME] [--help]
-"
+           "                   [--content DIR] [--scenario FILE [--window]] [--screenshot FILE]\n"
+           "                   [--ads MODE] [--platform NAME] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"

@@ -93,7 +93,7 @@ bool ADManager::adsRemoved() const {
 
 void ADManager::Start() {
     // Nothing happens on wake: the start step does it all, in this order.
-    engine().DontDestroyOnLoad(gameObject());
+    engine().KeepAcrossLoads(gameObject());
     const ads::AccountValues& accounts = networks().config().accounts;
     networks().admob().Initialize(accounts.admobAppId);
     networks().videoAds().Initialize(accounts.videoGameId, /*testMode=*/false);
