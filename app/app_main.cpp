@@ -1,12 +1,10 @@
 #include "app/app_main.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/application.h"
 #include "app/headless_runner.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/window_runner.h"
+#include "engine/core/file_read.h"
 
 namespace ss::app {
 
@@ -18,14 +16,12 @@ int Usage(std::ostream& err, const std::string& error) {
 }
 
 bool ReadScenario(const std::string& file, ScenarioScript& script, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "steelstride: cannot read the scenario '" << file << "'\n";
+    std::string text, why;
+    if (file_read::ReadAll(file, kMaxScenarioBytes, text, why) != file_read::Status::Ok) {
+        err << "steelstride: cannot read the scenario '" << file << "': " << why << "\n";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = ParseScenario(file, text.str());
+    script = ParseScenario(file, text);
     for (const std::string& e : script.errors) err << e << "\n";
     return script.errors.empty();
 }

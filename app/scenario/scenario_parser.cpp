@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "app/scenario/scenario_script.h"
@@ -40,11 +41,13 @@ bool ParseInt(const std::string& s, int64_t& out) {
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
+// Finite and within a float's range: the game's numbers are floats, and
+// converting a larger double to one is undefined.
 bool ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
+    return end == s.c_str() + s.size() && std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 Literal ParseLiteral(const Token& t) {
@@ -236,13 +239,16 @@ Command ParseLine(const std::vector<Token>& w, Command c) {
         c.name = w[1].text;
     } else if (word == "frames") {
         Count(w, 2, "frames N");
-        if (!ParseInt(w[1].text, n) || n < 0)
-            throw LineError{"frames takes a whole number, 0 or more"};
+        if (!ParseInt(w[1].text, n) || n < 0 || n > kMaxScenarioFrames)
+            throw LineError{"frames takes a whole number from 0 to " +
+                            std::to_string(kMaxScenarioFrames)};
         c.kind = Kind::Frames;
         c.count = n;
     } else if (word == "wait") {
         Count(w, 2, "wait SECONDS");
-        if (!ParseNumber(w[1].text, d) || d < 0) throw LineError{"wait takes seconds, 0 or more"};
+        if (!ParseNumber(w[1].text, d) || d < 0 || d > kMaxScenarioWait)
+            throw LineError{"wait takes seconds from 0 to " +
+                            std::to_string(static_cast<int>(kMaxScenarioWait))};
         c.kind = Kind::Wait;
         c.seconds = d;
     } else if (word == "call") {

@@ -78,6 +78,13 @@ struct ScenarioScript {
     std::vector<std::string> errors;
 };
 
+// One line advances at most an hour of game time (at 60 frames a second), so
+// a typing slip cannot make a run that never ends.
+inline constexpr int64_t kMaxScenarioFrames = 216000;
+inline constexpr double kMaxScenarioWait = 3600.0;
+// A scenario is a page of text; this is far past any.
+inline constexpr size_t kMaxScenarioBytes = 1u << 20;
+
 ScenarioScript ParseScenario(const std::string& file, const std::string& text);
 
 }  // namespace ss::app

@@ -1,13 +1,14 @@
 #include "engine/audio/sound_recipe.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "engine/audio/audio_error.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 
 namespace ss {
 namespace {
@@ -220,6 +221,10 @@ class RecipeReader {
         if (layers == j.end()) Fail("", "missing field \"layers\" (a list of at least one layer)");
         if (!layers->is_array() || layers->empty())
             Fail("/layers", "expected a list of at least one layer, got " + Shown(*layers));
+        // Every layer is synthesised sample by sample at load.
+        if (layers->size() > SoundRecipe::kMaxLayers)
+            Fail("/layers", std::to_string(layers->size()) + " layers, more than the " +
+                                std::to_string(SoundRecipe::kMaxLayers) + " a sound may have");
         float longest = 0;
         for (size_t i = 0; i < layers->size(); ++i) {
             std::string place = "/layers/" + std::to_string(i);
@@ -255,36 +260,28 @@ class RecipeReader {
 
 SoundRecipe SoundRecipe::Parse(std::string_view text, std::string_view fileName) {
     Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into line:column, which is what an editor jumps to.
-        size_t byte = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        throw AudioError(std::string(fileName) + ":" + std::to_string(line) + ":" +
-                         std::to_string(column) + ": not valid JSON: " + what);
+    json_text::Problem problem;
+    if (!json_text::Parse(text, /*comments=*/false, j, problem)) {
+        // line:column is what an editor jumps to.
+        std::string at = json_text::LineColumn(text, problem.byte);  // "line L, column C"
+        const size_t comma = at.find(", column ");
+        at = at.substr(5, comma - 5) + ":" + at.substr(comma + 9);
+        throw AudioError(std::string(fileName) + ":" + at + ": " +
+                         (problem.syntax ? "not valid JSON: " : "") + problem.message);
     }
-    return RecipeReader(fileName).RecipeValue(j);
+    try {
+        return RecipeReader(fileName).RecipeValue(j);
+    } catch (const nlohmann::json::exception& e) {
+        // The reader checks every type before it reads; this is a last guard.
+        throw AudioError(std::string(fileName) + ": " + json_text::LibraryMessage(e.what()));
+    }
 }
 
 SoundRecipe SoundRecipe::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AudioError(path.string() + ": cannot open the sound recipe");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw AudioError(path.string() + ": cannot read the sound recipe");
-    return Parse(text.str(), path.string());
+    std::string text, why;
+    if (file_read::ReadAll(path, kMaxFileBytes, text, why) != file_read::Status::Ok)
+        throw AudioError(path.string() + ": cannot open the sound recipe: " + why);
+    return Parse(text, path.string());
 }
 
 }  // namespace ss

@@ -66,7 +66,12 @@ struct SoundRecipe {
     static SoundRecipe Parse(std::string_view text, std::string_view fileName);
     static SoundRecipe Load(const std::filesystem::path& path);
 
+    // Limits a real recipe never comes near (the game's longest is 1.8 s with
+    // 5 layers); together they bound the work of rendering one sound to
+    // 16 x 10 s of samples, a tenth of a second.
     static constexpr float kMaxDuration = 10.0f;
+    static constexpr size_t kMaxLayers = 16;
+    static constexpr size_t kMaxFileBytes = 256u << 10;
 };
 
 }  // namespace ss

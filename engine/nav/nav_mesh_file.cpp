@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/file_read.h"
 #include "engine/nav/nav_checksum.h"
+#include "engine/nav/nav_tile_check.h"
 
 namespace ss {
 
@@ -21,14 +23,20 @@ static_assert(std::endian::native == std::endian::little,
 namespace {
 
 constexpr char kMagic[4] = {'S', 'S', 'N', 'M'};
+// What the baker ever writes: at most 16384 tiles of a few metres to a few
+// hundred metres across.
+constexpr int kMaxTiles = 1 << 14;
+constexpr float kMinTileSize = 0.1f;
+constexpr float kMaxTileSize = 10000.0f;
 
 class Writer {
   public:
     explicit Writer(std::vector<unsigned char>& out) : out_(out) {}
     template <typename T>
     void Put(T value) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&value);
-        out_.insert(out_.end(), p, p + sizeof(T));
+        const size_t at = out_.size();
+        out_.resize(at + sizeof(T));
+        std::memcpy(out_.data() + at, &value, sizeof(T));
     }
     void PutBytes(const unsigned char* p, size_t n) { out_.insert(out_.end(), p, p + n); }
 
@@ -59,71 +67,45 @@ class Reader {
     const unsigned char* end_;
 };
 
-// The size Detour will lay the tile's arrays out over (dtNavMesh::addTile's
-// own arithmetic); anything else means it would read past the data.
-size_t ExpectedTileSize(const dtMeshHeader& h) {
-    auto a = [](size_t n) { return static_cast<size_t>(dtAlign4(static_cast<int>(n))); };
-    return a(sizeof(dtMeshHeader)) + a(sizeof(float) * 3 * h.vertCount) +
-           a(sizeof(dtPoly) * h.polyCount) + a(sizeof(dtLink) * h.maxLinkCount) +
-           a(sizeof(dtPolyDetail) * h.detailMeshCount) + a(sizeof(float) * 3 * h.detailVertCount) +
-           a(4 * h.detailTriCount) + a(sizeof(dtBVNode) * h.bvNodeCount) +
-           a(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+unsigned int Bits(unsigned int n) {
+    return dtIlog2(dtNextPow2(n));
 }
 
-// Empty when the tile's header agrees with its size and its polygons point
-// inside the tile; else what is wrong.
-std::string CheckTile(const unsigned char* data, size_t size, int maxPolys) {
-    if (size < sizeof(dtMeshHeader)) {
-        return std::to_string(size) + " bytes, shorter than a tile header";
+// Empty when the mesh grid and the bake description are usable; else what
+// is wrong.
+std::string CheckGrid(const dtNavMeshParams& params, const NavMeshInfo& info) {
+    for (float f : {params.orig[0], params.orig[1], params.orig[2]}) {
+        if (!std::isfinite(f) || std::fabs(f) > kNavMaxCoordinate)
+            return "the mesh grid's origin is out of range";
     }
-    dtMeshHeader h;
-    std::memcpy(&h, data, sizeof h);
-    if (h.magic != DT_NAVMESH_MAGIC) return "not Detour tile data (bad tile magic)";
-    if (h.version != DT_NAVMESH_VERSION) {
-        return "Detour tile version " + std::to_string(h.version) + ", this build reads " +
-               std::to_string(DT_NAVMESH_VERSION);
+    // Queries turn a position into a tile with (p - origin) / tile size; a
+    // tiny tile would overflow that integer.
+    for (float f : {params.tileWidth, params.tileHeight}) {
+        if (!(f >= kMinTileSize && f <= kMaxTileSize)) return "the tile size is out of range";
     }
-    // Each count is bounded well below what could overflow the size sum.
-    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
-                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
-    for (int c : counts) {
-        if (c < 0 || c > (1 << 24)) return "a tile count is out of range";
+    if (params.maxTiles < 1 || params.maxTiles > kMaxTiles || params.maxPolys < 1 ||
+        params.maxPolys > (1 << 22)) {
+        return "the tile or polygon limit is out of range";
     }
-    if (h.polyCount > maxPolys) {
-        return std::to_string(h.polyCount) + " polygons, more than the mesh allows (" +
-               std::to_string(maxPolys) + ")";
+    // A polygon id packs salt, tile and polygon bits into 32; Detour needs at
+    // least 10 salt bits and would shift past 32 if the others took more.
+    static_assert(sizeof(dtPolyRef) == 4, "the id bit check below is for 32-bit polygon ids");
+    const unsigned int idBits = Bits(static_cast<unsigned int>(params.maxTiles)) +
+                                Bits(static_cast<unsigned int>(params.maxPolys));
+    if (idBits > 22) {
+        return "tile and polygon limits need " + std::to_string(idBits) +
+               " bits of a polygon id, more than 22";
     }
-    if (h.offMeshConCount > 0 && (h.offMeshBase < 0 || h.offMeshBase > h.polyCount)) {
-        return "off-mesh links start outside the polygons";
+    const float sizes[] = {info.cellSize, info.cellHeight, info.agentRadius, info.agentHeight,
+                           info.agentMaxClimb};
+    for (float f : sizes) {
+        if (!(f >= 0.0f && f <= kNavMaxCoordinate)) return "a bake setting is out of range";
     }
-    const size_t expected = ExpectedTileSize(h);
-    if (expected != size) {
-        return std::to_string(size) + " bytes where its header needs " + std::to_string(expected);
-    }
-    // dtMeshHeader, the vertices, then the polygons: all 4-byte aligned.
-    const size_t polysAt =
-        dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount);
-    const size_t detailAt = polysAt + dtAlign4(sizeof(dtPoly) * h.polyCount) +
-                            dtAlign4(sizeof(dtLink) * h.maxLinkCount);
-    for (int i = 0; i < h.polyCount; ++i) {
-        dtPoly poly;
-        std::memcpy(&poly, data + polysAt + sizeof(dtPoly) * i, sizeof poly);
-        if (poly.vertCount > DT_VERTS_PER_POLYGON) return "a polygon has too many corners";
-        for (int j = 0; j < poly.vertCount; ++j) {
-            if (poly.verts[j] >= h.vertCount) return "a polygon uses a vertex outside the tile";
-            const unsigned short nei = poly.neis[j];
-            if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) {
-                return "a polygon has a neighbour outside the tile";
-            }
-        }
-    }
-    for (int i = 0; i < h.detailMeshCount; ++i) {
-        dtPolyDetail pd;
-        std::memcpy(&pd, data + detailAt + sizeof(dtPolyDetail) * i, sizeof pd);
-        if (static_cast<long long>(pd.vertBase) + pd.vertCount > h.detailVertCount ||
-            static_cast<long long>(pd.triBase) + pd.triCount > h.detailTriCount) {
-            return "a detail mesh reaches outside the tile";
-        }
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(info.boundsMin[k]) || !std::isfinite(info.boundsMax[k]) ||
+            std::fabs(info.boundsMin[k]) > kNavMaxCoordinate ||
+            std::fabs(info.boundsMax[k]) > kNavMaxCoordinate)
+            return "the baked bounds are out of range";
     }
     return {};
 }
@@ -206,21 +188,13 @@ NavMeshResult NavMeshFile::Decode(const unsigned char* data, size_t size, const 
     for (int k = 0; ok && k < 3; ++k) ok = r.Get(&info.boundsMax[k]);
     ok = ok && r.Get(&tileCount);
     if (!ok) return fail("the mesh description is cut short");
-    for (float f :
-         {params.orig[0], params.orig[1], params.orig[2], params.tileWidth, params.tileHeight}) {
-        if (!std::isfinite(f)) return fail("the mesh grid has a non-finite value");
-    }
-    if (params.tileWidth <= 0 || params.tileHeight <= 0)
-        return fail("the tile size is not positive");
-    if (maxTiles < 1 || maxTiles > (1 << 22) || maxPolys < 1 || maxPolys > (1 << 22)) {
-        return fail("the tile or polygon limit is out of range");
-    }
+    params.maxTiles = maxTiles;
+    params.maxPolys = maxPolys;
+    if (std::string bad = CheckGrid(params, info); !bad.empty()) return fail(bad);
     if (tileCount > static_cast<uint32_t>(maxTiles)) {
         return fail(std::to_string(tileCount) + " tiles, more than its limit of " +
                     std::to_string(maxTiles));
     }
-    params.maxTiles = maxTiles;
-    params.maxPolys = maxPolys;
 
     dtNavMesh* mesh = dtAllocNavMesh();
     if (!mesh || dtStatusFailed(mesh->init(&params))) {
@@ -238,13 +212,15 @@ NavMeshResult NavMeshFile::Decode(const unsigned char* data, size_t size, const 
             return fail(which + "cut short: " + std::to_string(tileSize) + " bytes announced, " +
                         std::to_string(r.remaining()) + " left");
         }
-        if (std::string bad = CheckTile(bytes, tileSize, maxPolys); !bad.empty()) {
-            return fail(which + bad);
-        }
-        // Detour reads the tile in place, so it needs its own aligned copy.
-        auto* copy = static_cast<unsigned char*>(dtAlloc(tileSize, DT_ALLOC_PERM));
+        // Detour reads the tile in place, so it needs its own aligned copy;
+        // the check reads the copy the same way.
+        auto* copy = static_cast<unsigned char*>(dtAlloc(std::max(tileSize, 1u), DT_ALLOC_PERM));
         if (!copy) return fail(which + "out of memory");
         std::memcpy(copy, bytes, tileSize);
+        if (std::string bad = CheckNavTile(copy, tileSize, {maxPolys}); !bad.empty()) {
+            dtFree(copy);
+            return fail(which + bad);
+        }
         const dtStatus status =
             mesh->addTile(copy, static_cast<int>(tileSize), DT_TILE_FREE_DATA, 0, nullptr);
         if (dtStatusFailed(status)) {
@@ -286,21 +262,17 @@ std::string NavMeshFile::Save(const NavMesh& mesh, const std::string& path) {
 }
 
 NavMeshResult NavMeshFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::string bytes, why;
+    const file_read::Status read = file_read::ReadAll(path, kMaxFileBytes, bytes, why);
+    if (read != file_read::Status::Ok) {
+        // A missing file is the usual case of a level never baked.
         NavMeshResult result;
-        result.error = "nav mesh file '" + path + "': cannot open it";
+        result.error =
+            "nav mesh file '" + path + "': " +
+            (read == file_read::Status::Missing ? "cannot open it" : "cannot read it: " + why);
         return result;
     }
-    const std::streamsize size = in.tellg();
-    std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamsize>(size, 0)));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        NavMeshResult result;
-        result.error = "nav mesh file '" + path + "': reading failed";
-        return result;
-    }
-    return Decode(bytes.data(), bytes.size(), path);
+    return Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path);
 }
 
 }  // namespace ss

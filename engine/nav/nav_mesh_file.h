@@ -6,7 +6,9 @@
 //   bake's cell and agent sizes and bounds, u32 tile count, then per tile a
 //   u32 size and Detour's tile data.
 // A file that is short, damaged, of another version or inconsistent is
-// refused whole with an error naming the file and the fault.
+// refused whole with an error naming the file and the fault. A correct
+// checksum proves nothing about where the bytes came from, so every tile is
+// checked as a whole (nav_tile_check.h) before Detour reads it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ class NavMeshFile {
   public:
     static constexpr uint32_t kVersion = 1;
     static constexpr size_t kHeaderSize = 16;
+    // A district's mesh is a few megabytes; a file past this is not a mesh.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
 
     static std::vector<unsigned char> Encode(const NavMesh& mesh);
     // `name` stands for the source in error messages (the file's path).

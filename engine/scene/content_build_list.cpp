@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/json_text.h"
+
 namespace ss {
 
 bool BuildList::Load(const ContentFiles& files, ContentErrors& errors) {
+    try {
+        return LoadList(files, errors);
+    } catch (const nlohmann::json::exception& e) {
+        // Every value's type is checked before it is read; this is a last guard.
+        entries_.clear();
+        errors.Add(files.DisplayName(kFile), "", json_text::LibraryMessage(e.what()));
+        return false;
+    }
+}
+
+bool BuildList::LoadList(const ContentFiles& files, ContentErrors& errors) {
     entries_.clear();
     const std::string file = files.DisplayName(kFile);
     ContentErrors local;

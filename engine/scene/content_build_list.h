@@ -31,6 +31,7 @@ class BuildList {
     std::string Names() const;
 
   private:
+    bool LoadList(const ContentFiles& files, ContentErrors& errors);
     std::vector<BuildEntry> entries_;
 };
 

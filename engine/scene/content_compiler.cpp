@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/transform.h"
 #include "engine/scene/content_values.h"
 
@@ -15,6 +16,30 @@ size_t CountObjects(const PlannedObject& o) {
     for (const PlannedObject& c : o.children) n += CountObjects(c);
     return n;
 }
+
+// Bounded by ContentCompiler::kMaxNesting: no tree deeper is ever built.
+int Height(const PlannedObject& o) {
+    int h = 0;
+    for (const PlannedObject& c : o.children) h = std::max(h, Height(c));
+    return h + 1;
+}
+
+std::string TooDeep() {
+    return "objects nest more than " + std::to_string(ContentCompiler::kMaxNesting) +
+           " deep (children, and templates inside templates)";
+}
+
+// Counts one ApplyObject call in progress for as long as it lives.
+class FrameCount {
+  public:
+    explicit FrameCount(int& n) : n_(++n) {}
+    ~FrameCount() { --n_; }
+    FrameCount(const FrameCount&) = delete;
+    FrameCount& operator=(const FrameCount&) = delete;
+
+  private:
+    int& n_;
+};
 
 }  // namespace
 
@@ -31,6 +56,17 @@ void ContentCompiler::Error(const std::string& file, const std::string& pointer,
 }
 
 std::unique_ptr<ScenePlan> ContentCompiler::Compile(const BuildEntry& entry) {
+    try {
+        return CompileScene(entry);
+    } catch (const nlohmann::json::exception& e) {
+        // Every value's type is checked before it is read; this is a last guard
+        // so that no content can end the game.
+        Error(files_.DisplayName(entry.file), "", json_text::LibraryMessage(e.what()));
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ScenePlan> ContentCompiler::CompileScene(const BuildEntry& entry) {
     const size_t before = errors_.size();
     fileNames_.push_back(files_.DisplayName(entry.file));
     const std::string& file = fileNames_.back();
@@ -74,7 +110,7 @@ std::unique_ptr<ScenePlan> ContentCompiler::Compile(const BuildEntry& entry) {
         } else {
             plan->objects.resize(objects->size());
             for (size_t i = 0; i < objects->size(); ++i) {
-                ApplyObject(plan->objects[i], (*objects)[i], file, PointerAppend("/objects", i));
+                ApplyObject(plan->objects[i], (*objects)[i], file, PointerAppend("/objects", i), 1);
                 plan->objectCount += CountObjects(plan->objects[i]);
             }
         }
@@ -177,17 +213,23 @@ const PlannedObject* ContentCompiler::Template(const std::string& name, const st
     expanding_.push_back(name);
     Compiled c;
     c.object.name = name;
-    ApplyObject(c.object, *src->second.body, *src->second.file, src->second.pointer);
+    ApplyObject(c.object, *src->second.body, *src->second.file, src->second.pointer, 1);
     // A variant is named after itself, not after the template it extends.
     if (src->second.body->is_object() && !src->second.body->contains("name")) c.object.name = name;
     expanding_.pop_back();
     c.ok = errors_.size() == before;
+    if (c.ok) c.height = Height(c.object);
     auto [it, inserted] = compiled_.emplace(name, std::move(c));
     return it->second.ok ? &it->second.object : nullptr;
 }
 
 void ContentCompiler::ApplyObject(PlannedObject& node, const ContentJson& j,
-                                  const std::string& file, const std::string& pointer) {
+                                  const std::string& file, const std::string& pointer, int level) {
+    const FrameCount frame(frames_);
+    if (frames_ > kMaxNesting || level > kMaxNesting) {
+        Error(file, pointer, TooDeep());
+        return;
+    }
     if (!j.is_object()) {
         Error(file, pointer, "expected an object, found " + content::Describe(j));
         return;
@@ -196,8 +238,12 @@ void ContentCompiler::ApplyObject(PlannedObject& node, const ContentJson& j,
         const std::string at = PointerAppend(pointer, "$template");
         if (!t->is_string())
             Error(file, at, "expected a template name, found " + content::Describe(*t));
-        else if (const PlannedObject* tpl = Template(t->get<std::string>(), file, at))
-            node = *tpl;
+        else if (const PlannedObject* tpl = Template(t->get<std::string>(), file, at)) {
+            if (level - 1 + compiled_.at(t->get<std::string>()).height > kMaxNesting)
+                Error(file, at, TooDeep());
+            else
+                node = *tpl;
+        }
     }
     node.place = Place(file, pointer);
     // Overrides match what the template brought, never what this entry adds.
@@ -231,7 +277,7 @@ void ContentCompiler::ApplyObject(PlannedObject& node, const ContentJson& j,
         } else if (key == "components") {
             ApplyComponents(node, baseComponents, value, file, at);
         } else if (key == "children") {
-            ApplyChildren(node, baseChildren, value, file, at);
+            ApplyChildren(node, baseChildren, value, file, at, level + 1);
         } else {
             err =
                 "unknown key (an object has name, tag, active, position, rotation, scale, "
@@ -340,7 +386,8 @@ void ContentCompiler::ApplyFields(PlannedComponent& component, const ContentJson
 }
 
 void ContentCompiler::ApplyChildren(PlannedObject& node, size_t base, const ContentJson& list,
-                                    const std::string& file, const std::string& pointer) {
+                                    const std::string& file, const std::string& pointer,
+                                    int level) {
     if (!list.is_array()) {
         Error(file, pointer, "expected an array of objects, found " + content::Describe(list));
         return;
@@ -369,7 +416,7 @@ void ContentCompiler::ApplyChildren(PlannedObject& node, size_t base, const Cont
             node.children.emplace_back();
             target = &node.children.back();
         }
-        ApplyObject(*target, e, file, at);
+        ApplyObject(*target, e, file, at, level);
     }
 }
 

@@ -24,6 +24,13 @@ class ContentCompiler {
     // Null when anything was wrong (the reasons are in `errors`).
     std::unique_ptr<ScenePlan> Compile(const BuildEntry& entry);
 
+    // How deep objects may nest: a root object is at depth 1, its children at
+    // 2, and a template copied in brings its own depth along. Templates built
+    // from templates count too, since each is expanded inside the other.
+    // Real scenes stay under 15; the limit keeps the recursive expansion (and
+    // everything that walks the tree later) far from the stack's end.
+    static constexpr int kMaxNesting = 256;
+
   private:
     struct TemplateSource {
         const ContentJson* body = nullptr;
@@ -33,21 +40,24 @@ class ContentCompiler {
     };
     struct Compiled {
         bool ok = false;
+        int height = 0;  // levels of objects, the template's root included
         PlannedObject object;
     };
 
+    std::unique_ptr<ScenePlan> CompileScene(const BuildEntry& entry);
     void Error(const std::string& file, const std::string& pointer, std::string message);
     void CollectTemplates(const ContentJson& section, const std::string& file,
                           const std::string& pointer, bool fromInclude);
     void ReadIncludes(const ContentJson& list, const std::string& file, const std::string& pointer);
     const PlannedObject* Template(const std::string& name, const std::string& file,
                                   const std::string& pointer);
+    // `level`: the depth `node` has in the tree it is built into.
     void ApplyObject(PlannedObject& node, const ContentJson& j, const std::string& file,
-                     const std::string& pointer);
+                     const std::string& pointer, int level);
     void ApplyComponents(PlannedObject& node, size_t base, const ContentJson& list,
                          const std::string& file, const std::string& pointer);
     void ApplyChildren(PlannedObject& node, size_t base, const ContentJson& list,
-                       const std::string& file, const std::string& pointer);
+                       const std::string& file, const std::string& pointer, int level);
     void ApplyFields(PlannedComponent& component, const ContentJson& entry, const std::string& file,
                      const std::string& pointer);
     std::string TemplateNames() const;
@@ -62,6 +72,7 @@ class ContentCompiler {
     std::map<std::string, Compiled> compiled_;
     std::map<std::string, uint32_t> fileIndex_;
     std::vector<std::string> expanding_;  // the chain being expanded, to catch cycles
+    int frames_ = 0;                      // ApplyObject calls in progress
 };
 
 }  // namespace ss

@@ -1,9 +1,7 @@
 #include "engine/scene/content_files.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 
 namespace ss {
 
@@ -31,36 +29,6 @@ bool ContentFiles::IsInside(std::string_view relative, std::string& why) {
     return true;
 }
 
-namespace {
-
-// Line and column (from 1) of the byte `offset` counts up to.
-std::string LineColumn(const std::string& text, size_t offset) {
-    size_t line = 1, column = 1;
-    const size_t end = std::min(offset > 0 ? offset - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// nlohmann's message without its "[json.exception...] parse error at ...:" prefix.
-std::string ParseMessage(const char* what) {
-    std::string s(what);
-    const size_t at = s.find("parse error");
-    if (at != std::string::npos) {
-        const size_t colon = s.find(": ", at);
-        if (colon != std::string::npos) return s.substr(colon + 2);
-    }
-    return s;
-}
-
-}  // namespace
-
 std::optional<ContentJson> ContentFiles::Read(std::string_view relative, ContentErrors& errors,
                                               std::string_view fromFile,
                                               std::string_view fromPlace) const {
@@ -70,20 +38,24 @@ std::optional<ContentJson> ContentFiles::Read(std::string_view relative, Content
         return std::nullopt;
     }
     const std::string name = DisplayName(relative);
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        errors.Add(std::string(fromFile), std::string(fromPlace),
-                   "cannot read '" + name + "': " + std::strerror(errno));
+    const std::filesystem::path base = root_.empty() ? std::filesystem::path(".") : root_;
+    // The name is checked as text above; a symbolic link inside the folder
+    // could still lead out of it, so the resolved path is checked too.
+    if (!file_read::ResolvesInside(base, base / std::filesystem::path(relative), why)) {
+        errors.Add(std::string(fromFile), std::string(fromPlace), "cannot read: " + why);
         return std::nullopt;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return ContentJson::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const ContentJson::parse_error& e) {
-        errors.Add(name, LineColumn(text, e.byte), "broken JSON: " + ParseMessage(e.what()));
+    std::string text;
+    if (file_read::ReadAll(name, kMaxFileBytes, text, why) != file_read::Status::Ok) {
+        errors.Add(std::string(fromFile), std::string(fromPlace),
+                   "cannot read '" + name + "': " + why);
+        return std::nullopt;
     }
+    ContentJson doc;
+    json_text::Problem problem;
+    if (json_text::Parse(text, /*comments=*/true, doc, problem)) return doc;
+    errors.Add(name, json_text::LineColumn(text, problem.byte),
+               (problem.syntax ? "broken JSON: " : "") + problem.message);
     return std::nullopt;
 }
 

@@ -32,6 +32,9 @@ class ContentFiles {
     // absolute, no "..", no backslashes.
     static bool IsInside(std::string_view relative, std::string& why);
 
+    // Real content files are tens of kilobytes; this is far past any of them.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
+
   private:
     std::filesystem::path root_;
 };

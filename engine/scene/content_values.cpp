@@ -32,13 +32,31 @@ std::string Expected(const char* what, const ContentJson& j) {
     return std::string("expected ") + what + ", found " + Describe(j);
 }
 
+// A double past a float's range would become infinity (and converting it is
+// undefined behaviour), so such a number is refused where it is written.
+bool FitsFloat(const ContentJson& j) {
+    const double d = j.get<double>();
+    return std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+constexpr const char* kFloatRange = "a number within a float's range (about 3.4e38)";
+
 bool Numbers(const ContentJson& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || !FitsFloat(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;
+}
+
+// Why `j` is not `n` numbers: a number too large names its element.
+std::string NotNumbers(const ContentJson& j, size_t n, const char* what) {
+    if (j.is_array() && j.size() == n)
+        for (size_t i = 0; i < n; ++i)
+            if (j[i].is_number() && !FitsFloat(j[i]))
+                return "element " + std::to_string(i) + ": " + Expected(kFloatRange, j[i]);
+    return Expected(what, j);
 }
 
 int HexDigit(char c) {
@@ -77,6 +95,7 @@ std::string ReadPlain(FieldKind kind, const ContentJson& j, Value& out) {
         }
         case FieldKind::Float:
             if (!j.is_number()) return Expected("a number", j);
+            if (!FitsFloat(j)) return Expected(kFloatRange, j);
             out = Value(j.get<float>());
             return {};
         case FieldKind::String:
@@ -85,12 +104,12 @@ std::string ReadPlain(FieldKind kind, const ContentJson& j, Value& out) {
             return {};
         case FieldKind::Vec2: {
             float v[2];
-            if (!Numbers(j, 2, v)) return Expected("[x, y]", j);
+            if (!Numbers(j, 2, v)) return NotNumbers(j, 2, "[x, y]");
             out = Value(glm::vec2(v[0], v[1]));
             return {};
         }
         case FieldKind::Vec3: {
-            glm::vec3 v;
+            glm::vec3 v{0.0f};
             std::string err = ReadVec3(j, v);
             if (err.empty()) out = Value(v);
             return err;
@@ -102,7 +121,8 @@ std::string ReadPlain(FieldKind kind, const ContentJson& j, Value& out) {
                 out = Value(c);
                 return {};
             }
-            if (!Numbers(j, 4, v)) return Expected("[x, y, z, w] or a colour \"#RRGGBB[AA]\"", j);
+            if (!Numbers(j, 4, v))
+                return NotNumbers(j, 4, "[x, y, z, w] or a colour \"#RRGGBB[AA]\"");
             out = Value(glm::vec4(v[0], v[1], v[2], v[3]));
             return {};
         }
@@ -123,7 +143,7 @@ std::string ReadPlain(FieldKind kind, const ContentJson& j, Value& out) {
 
 std::string ReadVec3(const ContentJson& j, glm::vec3& out) {
     float v[3];
-    if (!Numbers(j, 3, v)) return Expected("[x, y, z]", j);
+    if (!Numbers(j, 3, v)) return NotNumbers(j, 3, "[x, y, z]");
     out = {v[0], v[1], v[2]};
     return {};
 }
@@ -138,19 +158,22 @@ std::string ReadRotation(const ContentJson& j, glm::quat& out) {
         const glm::quat q(v[3], v[0], v[1], v[2]);
         const float len = glm::length(q);
         if (!(len > 1e-6f)) return "a rotation quaternion cannot be all zeros";
+        if (!std::isfinite(len)) return "a rotation quaternion this large cannot be normalised";
         out = q / len;
         return {};
     }
-    return Expected("[x, y, z] in degrees or a quaternion [x, y, z, w]", j);
+    return NotNumbers(j, j.is_array() && j.size() == 4 ? 4 : 3,
+                      "[x, y, z] in degrees or a quaternion [x, y, z, w]");
 }
 
 std::string ReadScale(const ContentJson& j, glm::vec3& out) {
     if (j.is_number()) {
+        if (!FitsFloat(j)) return Expected(kFloatRange, j);
         out = glm::vec3(j.get<float>());
         return {};
     }
     float v[3];
-    if (!Numbers(j, 3, v)) return Expected("[x, y, z] or one number", j);
+    if (!Numbers(j, 3, v)) return NotNumbers(j, 3, "[x, y, z] or one number");
     out = {v[0], v[1], v[2]};
     return {};
 }

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/file_read.h"
+
 namespace ss::atomic_file {
 namespace {
 
@@ -44,29 +46,23 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
 
 }  // namespace
 
-ReadResult ReadAll(const std::filesystem::path& file, std::string& out, std::string& error) {
-    out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: a part of the path is a file, so nothing is stored there yet.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        error = Describe("cannot open", file, errno);
-        return ReadResult::Failed;
+ReadResult ReadAll(const std::filesystem::path& file, size_t maxBytes, std::string& out,
+                   std::string& error) {
+    std::string why;
+    switch (file_read::ReadAll(file, maxBytes, out, why)) {
+        case file_read::Status::Ok:
+            return ReadResult::Ok;
+        case file_read::Status::Missing:
+            return ReadResult::Missing;
+        case file_read::Status::NotRegular:
+            error = why;
+            return ReadResult::NotRegular;
+        case file_read::Status::TooLarge:
+        case file_read::Status::Failed:
+            break;
     }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Describe("cannot read", file, errno);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
+    error = why;
+    return ReadResult::Failed;
 }
 
 bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error,

@@ -7,11 +7,14 @@
 
 namespace ss::atomic_file {
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, NotRegular, Failed };
 
-// Reads the whole file into `out`. `Missing` when nothing is at the path;
-// `Failed` fills `error` with what went wrong.
-ReadResult ReadAll(const std::filesystem::path& file, std::string& out, std::string& error);
+// Reads the whole file into `out`, if it is a regular file of at most
+// `maxBytes`. `Missing` when nothing is at the path; `NotRegular` (a folder,
+// a FIFO, a device) and `Failed` (unreadable or too large) fill `error` with
+// what went wrong.
+ReadResult ReadAll(const std::filesystem::path& file, size_t maxBytes, std::string& out,
+                   std::string& error);
 
 // The durable steps of Replace, in the order it takes them. An observer sees
 // each one after it succeeded, with the path it acted on, so a test can check

@@ -72,10 +72,20 @@ void SettingsStore::DeleteAll() {
 }
 
 void SettingsStore::Load() {
-    atomic_file::RemoveStaleTemporaries(path_);
     std::string text;
     std::string problem;
-    switch (atomic_file::ReadAll(path_, text, problem)) {
+    const atomic_file::ReadResult read = atomic_file::ReadAll(path_, kMaxFileBytes, text, problem);
+    if (read == atomic_file::ReadResult::NotRegular) {
+        // A folder, a FIFO or a device named by mistake is neither read nor
+        // replaced: saving would rename a file over it.
+        saving_disabled_ = true;
+        log::Error("settings store: " + path_ + ": " + problem +
+                   "; keeping the settings in memory only");
+        return;
+    }
+    atomic_file::RemoveStaleTemporaries(path_);
+    switch (read) {
+        case atomic_file::ReadResult::NotRegular:
         case atomic_file::ReadResult::Missing:
             return;
         case atomic_file::ReadResult::Ok:

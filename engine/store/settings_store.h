@@ -4,9 +4,10 @@
 //
 // Each change is on disk when SetInt/DeleteAll returns, through an atomic
 // replace of one small file, so a kill at any moment keeps the old or the new
-// values whole. A damaged file is set aside as "<file>.damaged-<n>" and the
-// store starts from defaults; a failing disk is logged and the store keeps
-// its values in memory. Main thread only.
+// values whole. A damaged file (also one too large to be settings) is set
+// aside as "<file>.damaged-<n>" and the store starts from defaults; a path
+// that is not a regular file (a folder, a FIFO, a device) and a failing disk
+// are logged and the store keeps its values in memory. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,9 @@ class SettingsStore {
     void DeleteAll();
 
     const std::string& Path() const { return path_; }
+
+    // A settings file holds a few dozen keys; anything larger is damaged.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
   private:
     void Load();

@@ -61,6 +61,7 @@ TEST(SoundRecipe, LayerWithoutDurationFillsTheSound) {
 // Each broken recipe must be refused with a message that names the file, the
 // place and what was expected, so a content author can fix it without guessing.
 TEST(SoundRecipe, RefusesBrokenRecipesSayingWhereAndWhat) {
+    static const std::string kDeep(2000, '[');
     struct Case {
         const char* text;
         std::vector<const char*> fragments;
@@ -69,6 +70,9 @@ TEST(SoundRecipe, RefusesBrokenRecipesSayingWhereAndWhat) {
         {"{\n  \"layers\": [\n    {\"wave\": \"sine\",, }\n  ]\n}",
          {"bad.json:3:", "not valid JSON"}},
         {"", {"bad.json:1:1", "not valid JSON"}},
+        {R"({"duration": 1e400, "layers": []})",
+         {"bad.json:1:14: the number 1e400 is beyond the range of a double"}},
+        {kDeep.c_str(), {"bad.json:1:1025:", "nested more than 1024"}},
         {"[1, 2]", {"at /:", "expected an object"}},
         {R"({"duration": 1})", {"at /:", "missing field \"layers\""}},
         {R"({"layers": []})", {"at /layers", "at least one layer"}},
@@ -125,6 +129,36 @@ TEST(SoundRecipe, RefusesBrokenRecipesSayingWhereAndWhat) {
                 EXPECT_NE(message.find(f), std::string::npos)
                     << "missing \"" << f << "\" in: " << message;
             }
+        }
+    }
+}
+
+// A recipe that would take seconds to render is refused before any sample is
+// made: 3000 ten-second layers once froze the start for 21 s.
+TEST(SoundRecipe, RefusesMoreLayersThanASoundMayHave) {
+    std::string many = R"({"duration": 10, "layers": [)";
+    for (size_t i = 0; i <= SoundRecipe::kMaxLayers; ++i)
+        many += std::string(i ? "," : "") + R"({"wave": "noise"})";
+    many += "]}";
+    try {
+        SoundRecipe::Parse(many, "many.json");
+        FAIL() << "accepted " << SoundRecipe::kMaxLayers + 1 << " layers";
+    } catch (const AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "many.json: at /layers: 17 layers, more than the 16 a sound may have"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(SoundRecipe, LoadReadsOnlyASmallRegularFile) {
+    for (const char* path : {"/dev/zero", "/tmp"}) {
+        try {
+            SoundRecipe::Load(path);
+            FAIL() << "loaded " << path;
+        } catch (const AudioError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos)
+                << e.what();
         }
     }
 }

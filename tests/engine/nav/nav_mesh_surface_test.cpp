@@ -159,6 +159,27 @@ TEST_F(NavMeshSurfaceTest, BrokenFileIsNamedAndTheMeshBakedInstead) {
     WalkAcross();
 }
 
+// Levels whose mesh files carry a correct checksum over a tile made to crash
+// Detour's queries: the level must bake its mesh as if the file were missing.
+TEST_F(NavMeshSurfaceTest, ACraftedFileIsRefusedAndTheLevelBakesInstead) {
+    const struct {
+        const char* folder;
+        const char* fault;
+    } cases[] = {
+        {"nav_game_segv_passfilter",
+         "tile 11: search tree node 5: names no polygon; baking instead"},
+        {"nav_game_detail_null", "tile 24: detail mesh 0: has no triangles; baking instead"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path content = fs::path(STEELSTRIDE_TEST_DIR) / "fixtures/content" / c.folder;
+        log::Capture capture;
+        LoadDistrict(content);
+        EXPECT_TRUE(capture.Contains(c.fault));
+        WalkAcross();
+    }
+}
+
 TEST_F(NavMeshSurfaceTest, MeshFileOutsideTheContentIsRefused) {
     const fs::path content = CopyOfFixture();
     const fs::path scene = content / "scenes/district.json";

@@ -194,15 +194,43 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndStoreStartsFromDefaults) {
     }
 }
 
-TEST(SettingsStore, UnreadableFileIsSetAsideToo) {
+TEST(SettingsStore, APathThatIsNoRegularFileIsRefusedAndTheGameRunsInMemory) {
+    ScratchFolder folder;
+    const auto dir = folder / "settings.txt";
+    std::filesystem::create_directory(dir);
+    const auto fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        const char* kind;
+    } cases[] = {{dir, "a folder"}, {fifo, "a FIFO"}, {"/dev/zero", "a character device"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        log::Capture capture;
+        // A FIFO with no writer would block a plain open for ever.
+        SettingsStore store(c.path);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_TRUE(capture.Contains(c.path.string() + ": it is " + c.kind +
+                                     ", not a regular file; keeping the settings in memory only"))
+            << capture.Lines()[0].text;
+        store.SetInt("Skip", 1);
+        EXPECT_EQ(store.GetInt("Skip"), 1);
+        EXPECT_EQ(capture.Lines().size(), 1u) << "no save is tried";
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.txt.damaged-1"));
+}
+
+TEST(SettingsStore, AFileTooLargeForSettingsIsSetAside) {
     ScratchFolder folder;
     const auto file = folder / "settings.txt";
-    std::filesystem::create_directory(file);  // reading it fails with "Is a directory"
+    WriteBytes(file, std::string(SettingsStore::kMaxFileBytes + 1, 'x'));
     log::Capture capture;
     SettingsStore store(file);
-    ASSERT_EQ(capture.Lines().size(), 1u);
-    EXPECT_TRUE(capture.Contains("cannot read " + file.string())) << capture.Lines()[0].text;
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "settings.txt.damaged-1"));
+    EXPECT_TRUE(capture.Contains("more than the 1048576 bytes")) << capture.Lines()[0].text;
+    EXPECT_EQ(std::filesystem::file_size(folder / "settings.txt.damaged-1"),
+              SettingsStore::kMaxFileBytes + 1);
     store.SetInt("Skip", 1);
     EXPECT_EQ(SettingsStore(file).GetInt("Skip"), 1);
 }
