@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include "engine/audio/audio_error.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
@@ -46,6 +47,12 @@ ClipPtr AudioSystem::Clip(std::string_view name) {
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) continue;
             found = true;
+            // A link inside the folder may not lead out of it.
+            std::string why;
+            if (!file_read::ResolvesInside(base, file, why)) {
+                log::Error("sound '" + std::string(name) + "': " + why);
+                break;
+            }
             try {
                 auto loaded = std::make_shared<AudioClipData>(AudioClipData::Load(file));
                 loaded->name = std::string(name);

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh_surface.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -51,8 +52,11 @@ void NavMeshSurface::OnEnable() {
     NavWorld& world = scene().Service<NavWorld>();
     if (!meshFile_.empty()) {
         std::string why;
-        if (ContentFiles::IsInside(meshFile_, why)) {
-            const std::string path = (engine().scenes().bakedRoot() / meshFile_).string();
+        const std::filesystem::path root = engine().scenes().bakedRoot();
+        // A link inside the folder may not lead out of it either.
+        if (ContentFiles::IsInside(meshFile_, why) &&
+            file_read::ResolvesInside(root, root / meshFile_, why)) {
+            const std::string path = (root / meshFile_).string();
             NavMeshResult loaded = NavMeshFile::Load(path);
             if (loaded.ok()) return world.SetMesh(std::move(loaded.mesh));
             log::Error(loaded.error + "; baking instead");
