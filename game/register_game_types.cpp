@@ -11,9 +11,11 @@
 #include "game/combat/enemy_tank.h"
 #include "game/combat/missile_mover.h"
 #include "game/combat/player_bullet_mover.h"
+#include "game/combat/ram_damage.h"
 #include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_stats.h"
+#include "game/level/robot_to_car_transformation_handler.h"
 #include "game/level/spawn_location.h"
 #include "game/level/timer.h"
 #include "game/menus/consent_script.h"
@@ -23,9 +25,12 @@
 #include "game/menus/scroller_handler.h"
 #include "game/menus/start_next_scene.h"
 #include "game/player/hold_to_fire.h"
+#include "game/player/new_behaviour_script.h"
+#include "game/player/player_car_controller.h"
 #include "game/player/player_shooting_controls.h"
 #include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
+#include "game/ui/form_button.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -37,8 +42,10 @@ void RegisterGameTypes() {
     RegisterType<SpawnLocation, Behaviour>("SpawnLocation");
     RegisterType<LevelStats, Behaviour>("LevelStats");
     RegisterType<Timer, Behaviour>("Timer");
+    RegisterType<RobotToCarTransformationHandler, Behaviour>("RobotToCarTransformationHandler");
     // In-level interface.
     RegisterType<UIManager, Behaviour>("UIManager");
+    RegisterType<FormButton, Behaviour>("FormButton");
     // Menus and scene flow.
     RegisterType<StartNextScene, Behaviour>("StartNextScene");
     RegisterType<ConsentScript, Behaviour>("ConsentScript");
@@ -56,6 +63,10 @@ void RegisterGameTypes() {
     RegisterType<PlayerBulletMover, Behaviour>("PlayerBulletMover");
     RegisterType<MissileMover, Behaviour>("MissileMover");
     RegisterType<CombatDamage, Behaviour>("CombatDamage");
+    // Car form.
+    RegisterType<PlayerCarController, Behaviour>("PlayerCarController");
+    RegisterType<NewBehaviourScript, Behaviour>("NewBehaviourScript");
+    RegisterType<RamDamage, Behaviour>("RamDamage");
     // Robot shooter and tank.
     RegisterType<WayPoints, Behaviour>("WayPoints");
     RegisterType<EnemyRobotShooter, Behaviour>("EnemyRobotShooter");

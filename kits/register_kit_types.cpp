@@ -9,6 +9,8 @@
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_marker.h"
 #include "kits/traffic/traffic_spawner.h"
+#include "kits/vehicle/chase_camera.h"
+#include "kits/vehicle/vehicle_controller.h"
 
 namespace ss {
 
@@ -22,6 +24,8 @@ void RegisterKitTypes() {
     RegisterType<VirtualButton, Behaviour>("VirtualButton");
     RegisterType<WalkingCharacter, Behaviour>("WalkingCharacter");
     RegisterType<ads::AdSurface, Behaviour>("AdSurface");
+    RegisterType<VehicleController, Behaviour>("VehicleController");
+    RegisterType<ChaseCamera, Behaviour>("ChaseCamera");
 }
 
 }  // namespace ss

@@ -125,7 +125,9 @@ void GameManager::Reflect(ss::TypeBuilder<GameManager>& t) {
         .Op("SpawnEnemyOnce", &GameManager::SpawnEnemyOnce)
         .Op("StopWarning", &GameManager::StopWarning)
         .Op("ReducePlayerHealth", &GameManager::ReducePlayerHealth)
-        .Op("DisableUnlockAnim", &GameManager::DisableUnlockAnim);
+        .Op("DisableUnlockAnim", &GameManager::DisableUnlockAnim)
+        .Op("Transformation", &GameManager::Transformation)
+        .Op("Conversion", &GameManager::Conversion);
 }
 
 GameManager::~GameManager() {

@@ -55,6 +55,10 @@ class GameManager : public ss::Behaviour {
     void StopWarning();
     void ReducePlayerHealth(float damage);
     void DisableUnlockAnim();
+    // Form switches (game_manager_transformation.cpp): a transition index,
+    // 0 robot to beast, 1 beast to robot, 2 robot to car, 3 car to robot.
+    void Transformation(int player);
+    ss::Routine Conversion(float time);
 
     static GameManager* instance;
 

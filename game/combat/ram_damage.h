@@ -1,0 +1,32 @@
+#pragma once
+// What a moving player car does to what it runs into: a hit above `minSpeed`
+// (the closing speed of the two, m/s) deals `damagePerSpeed` per m/s to the
+// struck enemy, tank, traffic car or pedestrian through its usual receiver,
+// as a bullet's strike would. Slow pushes and scrapes along a wall do
+// nothing. A struck object takes one hit per touch (a new contact begins
+// the next).
+#include "engine/core/behaviour.h"
+
+namespace ss {
+template <class T>
+class TypeBuilder;
+}
+
+namespace ss::game {
+
+class RamDamage : public ss::Behaviour {
+  public:
+    static void Reflect(ss::TypeBuilder<RamDamage>& t);
+
+    void OnCollisionEnter(const ss::Collision& collision) override;
+
+    float minSpeed = 6.0f;
+    float damagePerSpeed = 2.0f;
+    // The damage of the last hit (0 before any), for the interface and tests.
+    float lastDamage = 0.0f;
+
+    // The hit on `struck` at that closing speed; returns whether it took it.
+    bool Ram(ss::GameObject& struck, float speed);
+};
+
+}  // namespace ss::game
