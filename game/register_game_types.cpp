@@ -14,6 +14,7 @@
 #include "game/combat/ram_damage.h"
 #include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_beast.h"
 #include "game/level/level_stats.h"
 #include "game/level/robot_to_car_transformation_handler.h"
 #include "game/level/spawn_location.h"
@@ -24,12 +25,14 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/scroller_handler.h"
 #include "game/menus/start_next_scene.h"
+#include "game/player/croc_shooting_controls.h"
 #include "game/player/hold_to_fire.h"
 #include "game/player/new_behaviour_script.h"
 #include "game/player/player_car_controller.h"
 #include "game/player/player_shooting_controls.h"
 #include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
+#include "game/player/tiger_controller.h"
 #include "game/ui/form_button.h"
 #include "game/ui/ui_manager.h"
 
@@ -41,6 +44,7 @@ void RegisterGameTypes() {
     RegisterType<GameManager, Behaviour>("GameManager");
     RegisterType<SpawnLocation, Behaviour>("SpawnLocation");
     RegisterType<LevelStats, Behaviour>("LevelStats");
+    RegisterType<LevelBeast, Behaviour>("LevelBeast");
     RegisterType<Timer, Behaviour>("Timer");
     RegisterType<RobotToCarTransformationHandler, Behaviour>("RobotToCarTransformationHandler");
     // In-level interface.
@@ -67,6 +71,9 @@ void RegisterGameTypes() {
     RegisterType<PlayerCarController, Behaviour>("PlayerCarController");
     RegisterType<NewBehaviourScript, Behaviour>("NewBehaviourScript");
     RegisterType<RamDamage, Behaviour>("RamDamage");
+    // Beast forms.
+    RegisterType<TigerController, Behaviour>("TigerController");
+    RegisterType<CrocShootingControls, Behaviour>("CrocShootingControls");
     // Robot shooter and tank.
     RegisterType<WayPoints, Behaviour>("WayPoints");
     RegisterType<EnemyRobotShooter, Behaviour>("EnemyRobotShooter");
