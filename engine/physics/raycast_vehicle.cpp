@@ -112,8 +112,13 @@ bool RaycastVehicle::wheelOnGround(int wheel) const {
 
 glm::vec3 RaycastVehicle::wheelPosition(int wheel) const {
     if (!valid() || wheel < 0 || wheel >= wheelCount()) return glm::vec3(0.0f);
-    vehicle_->updateWheelTransform(wheel, false);
-    return bt::ToGlm(vehicle_->getWheelInfo(wheel).m_worldTransform.getOrigin());
+    // From the last step's spring length at the chassis's pose now. (Bullet's
+    // own wheel-transform update would also clear the ground contact until
+    // the next step.)
+    const btWheelInfo& info = vehicle_->getWheelInfo(wheel);
+    const btVector3 hub = info.m_chassisConnectionPointCS +
+                          info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength;
+    return bt::ToGlm(body_->getWorldTransform() * hub);
 }
 
 glm::quat RaycastVehicle::wheelRotation(int wheel) const {

@@ -1,0 +1,215 @@
+// Form switches on the shipped gameplay scene: the outgoing form goes at
+// once, the animation object plays in its place, and the incoming form takes
+// over after 2.5 or 3 seconds of game time.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/scene/scene.h"
+#include "game/level/game_manager.h"
+#include "game/level/robot_to_car_transformation_handler.h"
+#include "game/ui/form_button.h"
+#include "game/ui/ui_manager.h"
+#include "kits/camera/follow_camera.h"
+#include "kits/minimap/mini_map.h"
+#include "tests/game/game_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+using game::GameManager;
+
+constexpr const char* kTiger = "/Players/TigerSlot/Rhino";
+constexpr const char* kCroc = "/Players/CrocSlot/Rhino";
+
+Transform* FollowTarget(GameplayTest& t) {
+    return t.Object("/Main Camera").GetComponent<FollowCamera>()->target();
+}
+
+// Level index 6 is a tiger district, 9 a croc one (docs/levels.md).
+TEST(Transformation, RobotToBeastUnlocksByLevelIndex) {
+    struct Case {
+        int level;
+        const char* beast;
+        const char* controls;
+        int unlock2, unlock3;
+        bool highlight;
+    };
+    for (Case c :
+         {Case{6, kTiger, "TigerControls", 1, 0, true}, Case{9, kCroc, "CrocControls", 1, 1, true},
+          Case{3, kCroc, "CrocControls", 0, 0, false}}) {
+        SCOPED_TRACE("level index " + std::to_string(c.level));
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(c.level));
+        t.Advance(0.5);
+        GameManager& gm = t.gm();
+        ASSERT_EQ(gm.crocPlayer->Path(), c.beast) << "the level's beast fills the slot";
+        const glm::vec3 robotAt = gm.robotPlayer->transform().position();
+        gm.Transformation(0);
+
+        EXPECT_FALSE(t.Active("/Players/Robot"));
+        EXPECT_TRUE(gm.isTransforming);
+        EXPECT_EQ(gm.activePlayer.get(), gm.crocPlayer.get()) << "at once, still inactive";
+        EXPECT_FALSE(gm.crocPlayer->activeInHierarchy());
+        ASSERT_TRUE(gm.transformAnim->activeInHierarchy());
+        EXPECT_EQ(gm.transformAnim->GetComponent<Animator>()->TriggerCount("Fwd"), 1);
+        EXPECT_NEAR(gm.transformAnim->transform().position().y, robotAt.y + 3.0f, 1e-4f);
+        EXPECT_TRUE(gm.roadCollider->enabled());
+        EXPECT_EQ(gm.miniMapView->target(), gm.crocPlayer.get());
+        EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/FormMarkers/Beast"));
+        EXPECT_FALSE(t.Active("/Canvas/ControlCanvas/FormMarkers/Robot"));
+        EXPECT_FALSE(t.Active("/Canvas/HUD/GeneralUI"));
+        EXPECT_FALSE(t.Active("/Canvas/HUD/JoyStickHolder"));
+        EXPECT_FALSE(t.Active("/Canvas/ControlCanvas/PlayerControls/RobotControls"));
+
+        t.Advance(2.4);
+        EXPECT_FALSE(gm.crocPlayer->activeInHierarchy());
+        t.Advance(0.15);
+        EXPECT_TRUE(gm.crocPlayer->activeInHierarchy());
+        EXPECT_FALSE(gm.transformAnim->activeInHierarchy());
+        EXPECT_FALSE(gm.isTransforming);
+        EXPECT_TRUE(t.Active(std::string("/Canvas/ControlCanvas/PlayerControls/") + c.controls));
+        EXPECT_TRUE(t.Active("/Canvas/HUD/JoyStickHolder"));
+        EXPECT_TRUE(t.Active("/Canvas/HUD/GeneralUI"));
+        EXPECT_EQ(FollowTarget(t), gm.crocPlayer->transform().GetChild(0));
+        EXPECT_EQ(t.store().GetInt("UnlockAnim2"), c.unlock2);
+        EXPECT_EQ(t.store().GetInt("UnlockAnim3"), c.unlock3);
+        EXPECT_EQ(t.Active("/Canvas/UnlockImages/Power2"), c.highlight);
+        t.Advance(3.6);
+        EXPECT_FALSE(t.Active("/Canvas/UnlockImages/Power2")) << "hidden 3.5 s later";
+
+        // Back to the robot and into the beast again: no second highlight.
+        gm.Transformation(1);
+        t.Advance(2.6);
+        ASSERT_TRUE(t.Active("/Players/Robot"));
+        EXPECT_FALSE(gm.roadCollider->enabled());
+        EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/PlayerControls/RobotControls"));
+        gm.Transformation(0);
+        t.Advance(2.6);
+        EXPECT_TRUE(gm.crocPlayer->activeInHierarchy());
+        EXPECT_FALSE(t.Active("/Canvas/UnlockImages/Power2"));
+    }
+}
+
+TEST(Transformation, RobotToCarAndBack) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    t.Advance(0.5);
+    GameManager& gm = t.gm();
+    gm.Transformation(2);
+    EXPECT_FALSE(t.Active("/Players/Robot"));
+    EXPECT_FALSE(t.Active("/Players/PlayerCar"));
+    EXPECT_EQ(gm.activePlayer.get(), gm.carPlayer.get());
+    EXPECT_EQ(gm.car_T_Anim->GetComponent<Animator>()->TriggerCount("Fwd"), 1);
+    EXPECT_NEAR(gm.carPlayer->transform().position().y,
+                gm.car_T_Anim->transform().position().y + 1.0f, 1e-4f);
+    t.Advance(2.9);
+    EXPECT_FALSE(t.Active("/Players/PlayerCar"));
+    EXPECT_TRUE(t.Active("/Main Camera"));
+    t.Advance(0.15);
+    EXPECT_TRUE(t.Active("/Players/PlayerCar"));
+    EXPECT_TRUE(t.Active("/DriveCanvas"));
+    EXPECT_TRUE(t.Active("/DriveCamera"));
+    EXPECT_FALSE(t.Active("/Main Camera"));
+    EXPECT_FALSE(t.Active("/Canvas/ControlCanvas"));
+    EXPECT_FALSE(gm.isTransforming);
+
+    t.Advance(1.0);
+    gm.Transformation(3);
+    EXPECT_FALSE(t.Active("/Players/PlayerCar"));
+    EXPECT_FALSE(t.Active("/DriveCanvas"));
+    EXPECT_FALSE(t.Active("/DriveCamera"));
+    ASSERT_TRUE(t.Active("/Main Camera")) << "back at once";
+    EXPECT_EQ(FollowTarget(t), gm.car_T_Anim->transform().GetChild(0));
+    EXPECT_EQ(gm.car_T_Anim->GetComponent<Animator>()->TriggerCount("Rev"), 1);
+    t.Advance(2.4);
+    EXPECT_FALSE(t.Active("/Players/Robot"));
+    t.Advance(0.15);
+    ASSERT_TRUE(t.Active("/Players/Robot"));
+    // Where the animation ended (it may have settled onto the ground since).
+    const glm::vec3 robotAt = gm.robotPlayer->transform().position();
+    const glm::vec3 animAt = gm.car_T_Anim->transform().position();
+    EXPECT_NEAR(robotAt.x, animAt.x, 1e-3f);
+    EXPECT_NEAR(robotAt.z, animAt.z, 1e-3f);
+    EXPECT_NEAR(robotAt.y, animAt.y, 0.1f);
+    EXPECT_TRUE(t.Active("/Canvas/ControlCanvas"));
+    EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/TransformButtons")) << "control canvas child 3";
+    EXPECT_EQ(FollowTarget(t), gm.robotPlayer->transform().GetChild(0));
+}
+
+TEST(Transformation, PauseDuringASwitchDelaysItByThePause) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    t.Advance(0.5);
+    GameManager& gm = t.gm();
+    gm.Transformation(2);
+    t.Advance(1.0);
+    t.ui().Pause();
+    t.Advance(5.0);
+    EXPECT_FALSE(t.Active("/Players/PlayerCar"));
+    t.ui().Resume();
+    t.Advance(1.9);
+    EXPECT_FALSE(t.Active("/Players/PlayerCar"));
+    t.Advance(0.2);
+    EXPECT_TRUE(t.Active("/Players/PlayerCar"));
+}
+
+TEST(Transformation, AnUnknownIndexChangesNothing) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    GameManager& gm = t.gm();
+    for (int bad : {-1, 4, 7}) {
+        gm.Transformation(bad);
+        EXPECT_TRUE(t.Active("/Players/Robot"));
+        EXPECT_FALSE(gm.isTransforming);
+        EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
+    }
+}
+
+TEST(Transformation, FormButtonsPickTheTransitionOfTheCurrentForm) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    t.Advance(0.5);
+    GameManager& gm = t.gm();
+    auto* beast =
+        t.Object("/Canvas/ControlCanvas/TransformButtons/ToBeast").GetComponent<game::FormButton>();
+    auto* car =
+        t.Object("/Canvas/ControlCanvas/TransformButtons/ToCar").GetComponent<game::FormButton>();
+    auto* back = t.Object("/DriveCanvas/ToRobot").GetComponent<game::FormButton>();
+    ASSERT_TRUE(beast && car && back);
+    EXPECT_EQ(beast->TransitionNow(), 0);
+    EXPECT_EQ(car->TransitionNow(), 2);
+    beast->Switch();
+    EXPECT_EQ(beast->TransitionNow(), -1) << "not during a switch";
+    EXPECT_EQ(car->TransitionNow(), -1);
+    t.Advance(2.6);
+    EXPECT_EQ(beast->TransitionNow(), 1);
+    EXPECT_EQ(car->TransitionNow(), -1) << "no beast to car switch";
+    beast->Switch();
+    t.Advance(2.6);
+    car->Switch();
+    t.Advance(3.1);
+    EXPECT_EQ(back->TransitionNow(), 3);
+    EXPECT_EQ(beast->TransitionNow(), -1);
+    gm.gameOver = true;
+    EXPECT_EQ(back->TransitionNow(), -1) << "not after the player's death";
+}
+
+TEST(Transformation, TheHandlerHidesAndShowsBothRobotBodies) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    GameManager& gm = t.gm();
+    auto* handler = gm.car_T_Anim->GetComponent<game::RobotToCarTransformationHandler>();
+    ASSERT_NE(handler, nullptr);
+    handler->DisableRobot();
+    EXPECT_FALSE(handler->robotBody1->activeSelf());
+    EXPECT_FALSE(handler->robotBody2->activeSelf());
+    handler->EnableRobot();
+    EXPECT_TRUE(handler->robotBody1->activeSelf());
+    EXPECT_TRUE(handler->robotBody2->activeSelf());
+}
+
+}  // namespace
+}  // namespace ss::test
