@@ -46,7 +46,8 @@ TEST(PlayerHealth, ReachingExactlyZeroIsDeathAndTheLosePanelFollowsOnceTwoAndAHa
     EXPECT_TRUE(gm.gameOver);
     EXPECT_FALSE(gm.deadOnce);
     EXPECT_FALSE(t.Active("/Canvas/ControlCanvas/PlayerControls/RobotControls"));
-    EXPECT_FALSE(t.Object("/Canvas/ControlCanvas/PlayerControls/BeastControls").activeSelf());
+    EXPECT_FALSE(t.Object("/Canvas/ControlCanvas/PlayerControls/TigerControls").activeSelf());
+    EXPECT_FALSE(t.Object("/Canvas/ControlCanvas/PlayerControls/CrocControls").activeSelf());
 
     // Further damage keeps lowering and warning; the death steps do not repeat.
     t.Advance(1.0);

@@ -27,14 +27,15 @@ TEST(Pause, FreezesTimeAndMutesTheStopListAndTheFormsUntilResume) {
     ui.Pause();
     EXPECT_TRUE(t.Active("/Canvas/PausePanel"));
     EXPECT_EQ(t.engine().time().timeScale, 0.0f);
-    for (const char* p : {"/Sounds/Typing", "/Sounds/Clips", "/Players/Robot", "/Players/Croc",
-                          "/Players/PlayerCar"})
+    for (const char* p : {"/Sounds/Typing", "/Sounds/Clips", "/Players/Robot",
+                          "/Players/CrocSlot/Rhino", "/Players/PlayerCar"})
         EXPECT_TRUE(Muted(t, p)) << p;
     EXPECT_FALSE(Muted(t, "/GameManager")) << "not on either list";
     ui.Resume();
     EXPECT_FALSE(t.Active("/Canvas/PausePanel"));
     EXPECT_EQ(t.engine().time().timeScale, 1.0f);
-    for (const char* p : {"/Sounds/Typing", "/Sounds/Clips", "/Players/Robot", "/Players/Croc"})
+    for (const char* p :
+         {"/Sounds/Typing", "/Sounds/Clips", "/Players/Robot", "/Players/CrocSlot/Rhino"})
         EXPECT_FALSE(Muted(t, p)) << p;
 }
 
