@@ -68,6 +68,9 @@ void Behaviour::FixedUpdate() {
     engine().RemoveFromLists(*this);
     if (live_) engine().OnBehaviourLive(*this, true);
 }
+void Behaviour::OnAnimatorMove() {
+    wantsAnimatorMove_ = false;
+}
 void Behaviour::LateUpdate() {
     wantsLateUpdate_ = false;
     engine().RemoveFromLists(*this);

@@ -42,7 +42,11 @@ class Behaviour : public Component {
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnParticleCollision(GameObject&) {}
     virtual void Update();
-    virtual void OnAnimatorMove() {}
+    // The frame's root movement of the object's animator (Animator::
+    // deltaPosition). A class that overrides it takes the movement; without
+    // one the animator moves the object itself.
+    virtual void OnAnimatorMove();
+    bool wantsAnimatorMove() const { return wantsAnimatorMove_; }
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -84,6 +88,7 @@ class Behaviour : public Component {
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    bool wantsAnimatorMove_ = true;
     int32_t listSlot_[3] = {-1, -1, -1};
     uint32_t invokeEpoch_ = 0;
     std::vector<RoutineId> routines_;

@@ -1,5 +1,6 @@
 #include "engine/core/register_engine_types.h"
 
+#include "engine/anim/anim_format.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
@@ -59,6 +60,7 @@ void RegisterEngineTypes() {
     }
     // Each engine area registers its components here, one call per area.
     RegisterType<Animator, Behaviour>("Animator");
+    RegisterAnimationContent();
     RegisterType<AudioSource, Behaviour>("AudioSource");
     RegisterUiTypes();
     RegisterPhysicsTypes();

@@ -7,6 +7,8 @@ namespace ss {
 ContentBuilder::ContentBuilder(Engine& engine, std::unique_ptr<const ScenePlan> plan)
     : engine_(engine), plan_(std::move(plan)) {
     scene_ = engine_.NewScene(plan_->name, plan_->buildIndex);
+    // Before any component: content checks look their entries up.
+    for (const PlannedSection& s : plan_->sections) scene_->SetContentData(s.key, s.name, s.data);
     items_.reserve(plan_->objectCount);
     for (const auto& [name, t] : plan_->templates) Flatten(t, -1, true);
     for (const PlannedObject& o : plan_->objects) Flatten(o, -1, false);

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json_text.h"
 #include "engine/core/transform.h"
+#include "engine/scene/content_sections.h"
 #include "engine/scene/content_values.h"
 
 namespace ss {
@@ -84,9 +85,11 @@ std::unique_ptr<ScenePlan> ContentCompiler::CompileScene(const BuildEntry& entry
         return nullptr;
     }
     for (const auto& [key, value] : root.items())
-        if (key != "objects" && key != "templates" && key != "include")
+        if (key != "objects" && key != "templates" && key != "include" && !FindContentSection(key))
             Error(file, PointerAppend("", key),
-                  "unknown key (expected \"objects\", \"templates\" or \"include\")");
+                  "unknown key (expected \"objects\", \"templates\", \"include\" or a "
+                  "section such as \"animations\")");
+    CollectSections(root, file, false);
 
     included_.push_back(entry.file);
     if (auto t = root.find("templates"); t != root.end())
@@ -94,6 +97,7 @@ std::unique_ptr<ScenePlan> ContentCompiler::CompileScene(const BuildEntry& entry
     if (auto inc = root.find("include"); inc != root.end()) ReadIncludes(*inc, file, "/include");
 
     auto plan = std::make_unique<ScenePlan>();
+    plan->sections = std::move(sections_);
     plan->name = entry.name;
     plan->buildIndex = entry.index;
     plan->file = file;
@@ -176,13 +180,43 @@ void ContentCompiler::ReadIncludes(const ContentJson& list, const std::string& f
             continue;
         }
         for (const auto& [key, value] : root.items())
-            if (key != "templates" && key != "include")
+            if (key != "templates" && key != "include" && !FindContentSection(key))
                 Error(inc, PointerAppend("", key),
-                      "unknown key in a template file (expected \"templates\" or \"include\")");
+                      "unknown key in a template file (expected \"templates\", \"include\" "
+                      "or a section such as \"animations\")");
+        CollectSections(root, inc, true);
         if (auto t = root.find("templates"); t != root.end())
             CollectTemplates(*t, inc, "/templates", true);
         if (auto more = root.find("include"); more != root.end())
             ReadIncludes(*more, inc, "/include");
+    }
+}
+
+void ContentCompiler::CollectSections(const ContentJson& root, const std::string& file,
+                                      bool fromInclude) {
+    for (const auto& [key, section] : root.items()) {
+        const ContentSectionCompiler* compile = FindContentSection(key);
+        if (!compile) continue;
+        const std::string pointer = PointerAppend("", key);
+        if (!section.is_object()) {
+            Error(file, pointer,
+                  "expected an object of entries by name, found " + content::Describe(section));
+            continue;
+        }
+        for (const auto& [name, body] : section.items()) {
+            const std::string at = PointerAppend(pointer, name);
+            auto same = std::find_if(
+                sections_.begin(), sections_.end(),
+                [&](const PlannedSection& s) { return s.key == key && s.name == name; });
+            if (same != sections_.end()) {
+                // The scene's own entry wins over a library's.
+                if (fromInclude && !same->fromInclude) continue;
+                Error(file, at, key + " entry '" + name + "' is also defined in " + same->file);
+                continue;
+            }
+            std::shared_ptr<const void> data = (*compile)({name, body, file, at}, errors_);
+            sections_.push_back({key, name, file, fromInclude, std::move(data)});
+        }
     }
 }
 

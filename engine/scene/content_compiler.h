@@ -60,6 +60,7 @@ class ContentCompiler {
                        const std::string& file, const std::string& pointer, int level);
     void ApplyFields(PlannedComponent& component, const ContentJson& entry, const std::string& file,
                      const std::string& pointer);
+    void CollectSections(const ContentJson& root, const std::string& file, bool fromInclude);
     std::string TemplateNames() const;
     ContentPlace Place(const std::string& file, const std::string& pointer);
 
@@ -71,6 +72,7 @@ class ContentCompiler {
     std::map<std::string, TemplateSource> templates_;
     std::map<std::string, Compiled> compiled_;
     std::map<std::string, uint32_t> fileIndex_;
+    std::vector<PlannedSection> sections_;
     std::vector<std::string> expanding_;  // the chain being expanded, to catch cycles
     int frames_ = 0;                      // ApplyObject calls in progress
 };

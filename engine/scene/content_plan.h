@@ -3,6 +3,7 @@
 // whatever thread reads the file and turned into objects on the main thread.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,16 @@ struct PlannedObject {
     ContentPlace place;
 };
 
+// An entry of a section an engine area reads itself ("animations"), already
+// compiled by that area.
+struct PlannedSection {
+    std::string key;
+    std::string name;
+    std::string file;
+    bool fromInclude = false;
+    std::shared_ptr<const void> data;
+};
+
 struct ScenePlan {
     std::string name;
     int buildIndex = -1;
@@ -67,6 +78,7 @@ struct ScenePlan {
     // templates; then the scene's own root objects in order.
     std::vector<std::pair<std::string, PlannedObject>> templates;
     std::vector<PlannedObject> objects;
+    std::vector<PlannedSection> sections;
     size_t objectCount = 0;  // templates' objects included
 };
 

@@ -22,6 +22,21 @@ Scene::~Scene() {
     services_.clear();
 }
 
+void Scene::SetContentData(std::string key, std::string name, std::shared_ptr<const void> data) {
+    for (ContentEntry& e : contentData_)
+        if (e.key == key && e.name == name) {
+            e.data = std::move(data);
+            return;
+        }
+    contentData_.push_back({std::move(key), std::move(name), std::move(data)});
+}
+
+std::shared_ptr<const void> Scene::ContentData(std::string_view key, std::string_view name) const {
+    for (const ContentEntry& e : contentData_)
+        if (e.key == key && e.name == name) return e.data;
+    return nullptr;
+}
+
 GameObject& Scene::Create(std::string name, Transform* parent, bool asTemplate) {
     auto owned = std::make_unique<GameObject>(std::move(name), this);
     GameObject& g = *owned;

@@ -46,6 +46,11 @@ class Scene {
         for (Transform* r : roots_) Visit(*r, f);
     }
 
+    // What an engine area compiled from a section of this scene's content
+    // files ("animations", "Robot"); null when there is no such entry.
+    void SetContentData(std::string key, std::string name, std::shared_ptr<const void> data);
+    std::shared_ptr<const void> ContentData(std::string_view key, std::string_view name) const;
+
     template <class T>
     T& Service() {
         if (T* s = FindService<T>()) return *s;
@@ -88,6 +93,11 @@ class Scene {
     std::vector<Transform*> roots_;
     std::vector<Transform*> templateRoots_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+    struct ContentEntry {
+        std::string key, name;
+        std::shared_ptr<const void> data;
+    };
+    std::vector<ContentEntry> contentData_;
 };
 
 }  // namespace ss
