@@ -18,6 +18,11 @@ namespace {
 
 using content::Describe;
 
+// A name as written: "Walk" for a string, else what was there instead.
+std::string Named(const ContentJson& j) {
+    return j.is_string() ? "\"" + j.get<std::string>() + "\"" : Describe(j);
+}
+
 class Reader {
   public:
     Reader(const ContentSectionEntry& e, ContentErrors& errors) : e_(e), errors_(errors) {}
@@ -355,13 +360,13 @@ class Reader {
                 if (c_->clips[i].name == j.get<std::string>()) return static_cast<int>(i);
         std::string names;
         for (const AnimClip& c : c_->clips) names += (names.empty() ? "" : ", ") + c.name;
-        Error(at, "no clip " + Describe(j) + " (clips: " + (names.empty() ? "none" : names) + ")");
+        Error(at, "no clip " + Named(j) + " (clips: " + (names.empty() ? "none" : names) + ")");
         return -1;
     }
 
     int Param(const ContentJson& j, const std::string& at) {
         const int p = j.is_string() ? c_->FindParam(j.get<std::string>()) : -1;
-        if (p < 0) Error(at, "no parameter " + Describe(j) + " in \"parameters\"");
+        if (p < 0) Error(at, "no parameter " + Named(j) + " in \"parameters\"");
         return p;
     }
 
@@ -473,7 +478,7 @@ class Reader {
         if (j.is_string())
             for (size_t i = 0; i < layer.states.size(); ++i)
                 if (layer.states[i].name == j.get<std::string>()) return static_cast<int>(i);
-        Error(at, "no state " + Describe(j) + " in this layer");
+        Error(at, "no state " + Named(j) + " in this layer");
         return -1;
     }
 
@@ -501,6 +506,7 @@ class Reader {
         if (to == j.end()) Error(at, "a transition needs \"to\"");
         if (target < 0 || (*from != "any" && t.from < 0)) return;
         t.to = static_cast<uint32_t>(target);
+        const bool conditionsWritten = j.contains("when");
         if (auto v = j.find("when"); v != j.end()) {
             if (!v->is_array())
                 Error(PointerAppend(at, "when"), "expected an array of conditions");
@@ -516,7 +522,7 @@ class Reader {
         if (auto v = j.find("duration"); v != j.end())
             if (!Number(*v, t.duration) || t.duration < 0.0f)
                 Error(PointerAppend(at, "duration"), "expected seconds of 0 or more");
-        if (t.conditions.empty() && !t.hasExitTime)
+        if (!conditionsWritten && !t.hasExitTime)
             Error(at, "a transition needs \"when\" conditions, an \"exitTime\" or both");
         const auto index = static_cast<uint32_t>(layer.transitions.size());
         if (t.from < 0)

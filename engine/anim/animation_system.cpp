@@ -36,8 +36,10 @@ void AnimationSystem::Remove(Animator& a) {
         holes_ = true;
         return;
     }
-    list_[slot] = list_.back();
-    if (list_[slot]) list_[slot]->slot_ = static_cast<int32_t>(slot);
+    if (slot + 1 < list_.size()) {
+        list_[slot] = list_.back();
+        if (list_[slot]) list_[slot]->slot_ = static_cast<int32_t>(slot);
+    }
     list_.pop_back();
 }
 
