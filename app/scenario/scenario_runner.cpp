@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/scene/scene_manager.h"
 
@@ -137,16 +138,22 @@ bool ScenarioRunner::Pointer(const Command& c, std::string& problem) {
         return false;
     }
     // The interface widgets take a scripted pointer through these operations;
-    // each goes to the first component on the object that has it.
+    // like a finger's, each goes to every component on the object that has
+    // it (a held drive button is a Button and the VirtualButton it holds).
+    const ObjectId id = g->id();
     auto send = [&](const char* op) {
-        for (const auto& comp : g->components()) {
-            const TypeInfo* t = TypeRegistry::Get().Of(*comp);
-            if (t && t->FindOperation(op, 0)) {
-                CallOperation(*comp, op, {});
-                return true;
-            }
+        bool sent = false;
+        if (!ObjectRegistry::Find(id)) return sent;
+        // A handler may add or remove components, or end the object.
+        for (size_t i = 0; i < g->components().size(); ++i) {
+            Component& comp = *g->components()[i];
+            const TypeInfo* t = TypeRegistry::Get().Of(comp);
+            if (!t || !t->FindOperation(op, 0)) continue;
+            CallOperation(comp, op, {});
+            sent = true;
+            if (!ObjectRegistry::Find(id)) break;
         }
-        return false;
+        return sent;
     };
     bool any = false;
     if (c.kind == Command::Kind::Press) {

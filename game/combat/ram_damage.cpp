@@ -1,9 +1,12 @@
 #include "game/combat/ram_damage.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/type_builder.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "game/combat/damage_dispatch.h"
 
 namespace ss::game {
@@ -14,9 +17,17 @@ void RamDamage::Reflect(ss::TypeBuilder<RamDamage>& t) {
         .State("lastDamage", &RamDamage::lastDamage);
 }
 
+void RamDamage::FixedUpdate() {
+    if (const ss::Rigidbody* body = gameObject().GetComponent<ss::Rigidbody>())
+        preStepVelocity_ = body->velocity();
+}
+
 void RamDamage::OnCollisionEnter(const ss::Collision& collision) {
     if (!collision.gameObject) return;
-    Ram(*collision.gameObject, glm::length(collision.relativeVelocity));
+    const glm::vec3 other = collision.rigidbody ? collision.rigidbody->velocity() : glm::vec3(0.0f);
+    const float closing =
+        std::max(glm::length(collision.relativeVelocity), glm::length(other - preStepVelocity_));
+    Ram(*collision.gameObject, closing);
 }
 
 bool RamDamage::Ram(ss::GameObject& struck, float speed) {

@@ -5,6 +5,8 @@
 // as a bullet's strike would. Slow pushes and scrapes along a wall do
 // nothing. A struck object takes one hit per touch (a new contact begins
 // the next).
+#include <glm/vec3.hpp>
+
 #include "engine/core/behaviour.h"
 
 namespace ss {
@@ -18,6 +20,7 @@ class RamDamage : public ss::Behaviour {
   public:
     static void Reflect(ss::TypeBuilder<RamDamage>& t);
 
+    void FixedUpdate() override;
     void OnCollisionEnter(const ss::Collision& collision) override;
 
     float minSpeed = 6.0f;
@@ -27,6 +30,12 @@ class RamDamage : public ss::Behaviour {
 
     // The hit on `struck` at that closing speed; returns whether it took it.
     bool Ram(ss::GameObject& struck, float speed);
+
+  private:
+    // The car's velocity before this physics step: a hit that stops it dead
+    // (a parked tank, a wall of a truck) reports the speeds after the
+    // solver, when the closing speed is already gone.
+    glm::vec3 preStepVelocity_{0.0f};
 };
 
 }  // namespace ss::game

@@ -199,6 +199,9 @@ ss::Routine GameManager::Conversion(float time) {
             SetActive(robotPlayer, true);
             FollowChild0(mainCamera, robotPlayer.get());
             SetActive(driveCanvas, false);
+            // The switch hid the robot's control set with the others; the
+            // robot back on foot needs its fire buttons as after the beast.
+            if (ui) ui->EnableRobotControls();
             break;
     }
     if (ui) ui->ActivateJoystick();

@@ -136,6 +136,8 @@ TEST(Transformation, RobotToCarAndBack) {
     EXPECT_NEAR(robotAt.y, animAt.y, 0.1f);
     EXPECT_TRUE(t.Active("/Canvas/ControlCanvas"));
     EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/TransformButtons")) << "control canvas child 3";
+    EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/PlayerControls/RobotControls"))
+        << "the robot gets its fire buttons back";
     EXPECT_EQ(FollowTarget(t), gm.robotPlayer->transform().GetChild(0));
 }
 

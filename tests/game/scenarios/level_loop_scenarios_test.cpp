@@ -38,17 +38,16 @@ TEST_P(LevelLoop, ScenarioHolds) {
     EXPECT_NE(o.output.find("0 failed"), std::string::npos) << o.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, LevelLoop,
-                         ::testing::Values("story_starts_level_zero.scn",
-                                           "countdown_loses_the_level.scn",
-                                           "reaching_the_target_wins.scn",
-                                           "pause_freezes_and_mutes.scn",
-                                           "powers_by_level_index.scn", "last_level_and_death.scn",
-                                           "robot_shooters_on_the_mesh.scn"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, LevelLoop,
+    ::testing::Values("story_starts_level_zero.scn", "countdown_loses_the_level.scn",
+                      "reaching_the_target_wins.scn", "pause_freezes_and_mutes.scn",
+                      "powers_by_level_index.scn", "last_level_and_death.scn",
+                      "robot_shooters_on_the_mesh.scn", "forms_robot_car_beast.scn"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
 }  // namespace ss::test
