@@ -3,14 +3,21 @@
 #include "engine/core/type_builder.h"
 #include "game/ads/ad_manager.h"
 #include "game/combat/combat_damage.h"
+#include "game/combat/destroy.h"
+#include "game/combat/destroy_blast_enemies.h"
+#include "game/combat/destroy_particle.h"
+#include "game/combat/enemy_bullet.h"
+#include "game/combat/enemy_fire_grounded.h"
 #include "game/combat/enemy_fire_grounded_robot.h"
 #include "game/combat/enemy_missile_mover.h"
 #include "game/combat/enemy_robot_mover.h"
 #include "game/combat/enemy_robot_shooter.h"
 #include "game/combat/enemy_shoot_animation.h"
 #include "game/combat/enemy_tank.h"
+#include "game/combat/enemy_walk_animation.h"
 #include "game/combat/missile_mover.h"
 #include "game/combat/player_bullet_mover.h"
+#include "game/combat/projectile_flight.h"
 #include "game/combat/ram_damage.h"
 #include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
@@ -82,6 +89,15 @@ void RegisterGameTypes() {
     RegisterType<EnemyShootAnimation, Behaviour>("EnemyShootAnimation");
     RegisterType<EnemyMissileMover, Behaviour>("EnemyMissileMover");
     RegisterType<EnemyTank, Behaviour>("EnemyTank");
+    // Ground soldier and its bullet.
+    RegisterType<EnemyFireGrounded, Behaviour>("EnemyFireGrounded");
+    RegisterType<EnemyWalkAnimation, Behaviour>("EnemyWalkAnimation");
+    RegisterType<ProjectileFlight, Behaviour>("ProjectileFlight");
+    RegisterType<EnemyBullet, Behaviour>("EnemyBullet");
+    // Effect lifetimes and kill volumes.
+    RegisterType<DestroyBlastEnemies, Behaviour>("DestroyBlastEnemies");
+    RegisterType<DestroyParticle, Behaviour>("DestroyParticle");
+    RegisterType<Destroy, Behaviour>("Destroy");
 }
 
 }  // namespace ss::game

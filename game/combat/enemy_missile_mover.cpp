@@ -2,7 +2,6 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/combat/damage_dispatch.h"
@@ -17,32 +16,20 @@ void EnemyMissileMover::Reflect(ss::TypeBuilder<EnemyMissileMover>& t) {
         .Field("collisionEffect", &EnemyMissileMover::collisionEffect);
 }
 
-// Copies come from the scene's spawn pool and wake again on reuse, so the
-// launch is armed on every activation and made at the first step after it,
-// once the copy stands at its muzzle with its body in the world.
 void EnemyMissileMover::OnEnable() {
-    launchPending_ = true;
-    spent_ = false;
+    flight_.Arm();
 }
 
 void EnemyMissileMover::FixedUpdate() {
-    if (launchPending_) Launch();
+    flight_.Step(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void EnemyMissileMover::Update() {
-    if (launchPending_) Launch();
-}
-
-void EnemyMissileMover::Launch() {
-    launchPending_ = false;
-    engine().activeScene().Service<SpawnPool>().Release(gameObject(), static_cast<float>(Lifetime));
-    if (ss::Rigidbody* body = gameObject().GetComponent<ss::Rigidbody>())
-        body->AddImpulse(transform().forward() * Speed);
+    flight_.Step(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void EnemyMissileMover::OnCollisionEnter(const ss::Collision& collision) {
-    if (spent_) return;
-    spent_ = true;
+    if (!flight_.TakeStrike()) return;
     if (collision.gameObject && collision.gameObject->CompareTag("Player")) DamagePlayer(damage);
     SpawnPool& pool = engine().activeScene().Service<SpawnPool>();
     if (ss::GameObject* effect = collisionEffect.get()) {

@@ -4,6 +4,7 @@
 // the end of Lifetime), leaving its effect where it ended.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/combat/flight_core.h"
 
 namespace ss {
 template <class T>
@@ -27,10 +28,7 @@ class EnemyMissileMover : public ss::Behaviour {
     ss::Ref<ss::GameObject> collisionEffect;
 
   private:
-    void Launch();
-
-    bool launchPending_ = false;
-    bool spent_ = false;
+    FlightCore flight_;
 };
 
 }  // namespace ss::game

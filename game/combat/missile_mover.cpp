@@ -25,27 +25,18 @@ void MissileMover::Reflect(ss::TypeBuilder<MissileMover>& t) {
 }
 
 void MissileMover::OnEnable() {
-    launchPending_ = true;
-    spent_ = false;
+    flight_.Arm();
 }
 
-// As for bullets: launched at the first step after waking, once the copy is
-// at its muzzle with its body in the world.
 void MissileMover::FixedUpdate() {
-    if (launchPending_) Launch();
+    flight_.Step(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void MissileMover::Update() {
-    if (launchPending_) Launch();
-}
-
-void MissileMover::Launch() {
-    launchPending_ = false;
-    LaunchPooled(*this, static_cast<float>(Lifetime), Speed);
+    flight_.Step(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void MissileMover::End() {
-    spent_ = true;
     SpawnPool& pool = engine().activeScene().Service<SpawnPool>();
     if (ss::GameObject* effect = collisionEffect.get()) {
         ss::GameObject& copy = pool.Spawn(*effect, transform().position(), transform().rotation());
@@ -55,7 +46,7 @@ void MissileMover::End() {
 }
 
 void MissileMover::OnCollisionEnter(const ss::Collision& collision) {
-    if (spent_ || !collision.gameObject) return;
+    if (!collision.gameObject || !flight_.TakeStrike()) return;
     ss::GameObject& struck = *collision.gameObject;
     if (struck.CompareTag("Enemy")) {
         DamageOn(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);
@@ -76,7 +67,7 @@ void MissileMover::OnCollisionEnter(const ss::Collision& collision) {
 
 // A trigger entry takes only the enemy, car and tank rows, and does not push.
 void MissileMover::OnTriggerEnter(ss::Collider& other) {
-    if (spent_) return;
+    if (!flight_.TakeStrike()) return;
     ss::GameObject& struck = other.gameObject();
     if (struck.CompareTag("Enemy")) {
         DamageOn(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);

@@ -4,6 +4,7 @@
 // leaves its explosion effect where it ended.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/combat/flight_core.h"
 
 namespace ss {
 template <class T>
@@ -28,12 +29,10 @@ class MissileMover : public ss::Behaviour {
     ss::Ref<ss::GameObject> collisionEffect;
 
   private:
-    void Launch();
     // The effect and the missile's own end, after any strike.
     void End();
 
-    bool launchPending_ = false;
-    bool spent_ = false;
+    FlightCore flight_;
 };
 
 }  // namespace ss::game

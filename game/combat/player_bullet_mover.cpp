@@ -2,11 +2,7 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/scene.h"
 #include "game/combat/damage_dispatch.h"
-#include "game/combat/spawn_pool.h"
 
 namespace ss::game {
 
@@ -19,33 +15,19 @@ void PlayerBulletMover::Reflect(ss::TypeBuilder<PlayerBulletMover>& t) {
 }
 
 void PlayerBulletMover::OnEnable() {
-    launchPending_ = true;
-    spent_ = false;
+    flight_.Arm();
 }
 
-// The launch waits for the first step after waking so that a copy is
-// already at its muzzle and its body in the world; whichever of the next
-// physics step or frame comes first launches it.
 void PlayerBulletMover::FixedUpdate() {
-    if (launchPending_) Launch();
+    flight_.Step(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void PlayerBulletMover::Update() {
-    if (launchPending_) Launch();
-}
-
-void PlayerBulletMover::Launch() {
-    launchPending_ = false;
-    LaunchPooled(*this, static_cast<float>(Lifetime), Speed);
-}
-
-void PlayerBulletMover::End() {
-    spent_ = true;
-    engine().activeScene().Service<SpawnPool>().Release(gameObject());
+    flight_.Step(*this, static_cast<float>(Lifetime), Speed);
 }
 
 void PlayerBulletMover::OnCollisionEnter(const ss::Collision& collision) {
-    if (spent_ || !collision.gameObject) return;
+    if (!collision.gameObject || !flight_.TakeStrike()) return;
     ss::GameObject& struck = *collision.gameObject;
     if (struck.CompareTag("Enemy")) {
         DamageOn(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", damage);
@@ -61,11 +43,11 @@ void PlayerBulletMover::OnCollisionEnter(const ss::Collision& collision) {
     } else if (struck.CompareTag("Player")) {
         DamagePlayer(enemyDamage);
     }
-    End();
+    FlightCore::End(*this);
 }
 
 void PlayerBulletMover::OnParticleCollision(ss::GameObject& struck) {
-    if (spent_) return;
+    if (!flight_.TakeStrike()) return;
     if (struck.CompareTag("Enemy")) {
         DamageOn(struck, "ZombieAI", "ReduceEnemyHealth", damage);
     } else if (struck.CompareTag("TrafficCar")) {
@@ -73,7 +55,7 @@ void PlayerBulletMover::OnParticleCollision(ss::GameObject& struck) {
     } else if (struck.CompareTag("EnemyTank")) {
         DamageOn(struck, "EnemyTank", "ReduceEnemyHealth", damage);
     }
-    End();
+    FlightCore::End(*this);
 }
 
 }  // namespace ss::game

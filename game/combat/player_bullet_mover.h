@@ -4,6 +4,7 @@
 // hurts what it strikes by the struck object's tag. Copies come from the
 // scene's SpawnPool, so the launch runs on every wake, not only the first.
 #include "engine/core/behaviour.h"
+#include "game/combat/flight_core.h"
 
 namespace ss {
 template <class T>
@@ -28,13 +29,7 @@ class PlayerBulletMover : public ss::Behaviour {
     float enemyDamage = 0.5f;
 
   private:
-    void Launch();
-    void End();
-
-    bool launchPending_ = false;
-    // The first strike ends the bullet; a second one in the same step does
-    // nothing, since the bullet is already gone for the game.
-    bool spent_ = false;
+    FlightCore flight_;
 };
 
 }  // namespace ss::game
