@@ -58,6 +58,8 @@ void EnemyFireGrounded::Reflect(ss::TypeBuilder<EnemyFireGrounded>& t) {
         .State("dead", &EnemyFireGrounded::dead_)
         .State("isInRange", &EnemyFireGrounded::isInRange_)
         .State("triggerAnime", &EnemyFireGrounded::triggerAnime_)
+        .State("playerPos", &EnemyFireGrounded::playerPos_)
+        .Property("distanceToTarget", &EnemyFireGrounded::distanceToTarget)
         .Op("ReduceEnemyHealth", &EnemyFireGrounded::ReduceEnemyHealth)
         .Op("StartAnimation", &EnemyFireGrounded::StartAnimation)
         .Op("StopAnimation", &EnemyFireGrounded::StopAnimation)
@@ -139,6 +141,10 @@ void EnemyFireGrounded::Update() {
         triggerAnime_ = false;
         StartAnimation();
     }
+}
+
+float EnemyFireGrounded::distanceToTarget() const {
+    return glm::length(playerPos_);
 }
 
 void EnemyFireGrounded::StartAnimation() {

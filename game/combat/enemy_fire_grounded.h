@@ -60,6 +60,8 @@ class EnemyFireGrounded : public ss::Behaviour {
     bool dead() const { return dead_; }
     bool isInRange() const { return isInRange_; }
     glm::vec3 playerPos() const { return playerPos_; }
+    // Metres to the target as measured this frame.
+    float distanceToTarget() const;
     double nextFireTime() const { return nextFireTime_; }
 
   private:
