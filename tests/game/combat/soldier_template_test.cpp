@@ -111,7 +111,7 @@ TEST(SoldierTemplate, ShootsTheRobotThroughTheLevelManager) {
     Spawn(t, "Soldier", at + glm::vec3(0, 0, 20));
     t.Advance(3.0);
     EXPECT_LT(t.gm().playerHealth, health - 2.0f);
-    EXPECT_GT(t.gm().playerHealth, health - 8.0f) << "about one per 0.6 s volley";
+    EXPECT_GT(t.gm().playerHealth, health - 8.0f) << "about one per 1 s volley";
 }
 
 TEST(SoldierTemplate, OneThatFallsOutOfTheWorldDiesOnTheFloorBelow) {

@@ -95,9 +95,12 @@ TEST(GameManagerStart, ASecondStartLevelRestartsTheCountdownAndAddsOneEnemy) {
     t.Advance(10.0);
     EXPECT_LT(gm.timerRef->timeLeft, gm.levelStats->time - 13.0f);
 
+    // The wave's soldier has been shooting the robot too.
+    const float left = gm.playerHealth;
+    ASSERT_LE(left, 70.0f);
     gm.StartLevel();
     EXPECT_EQ(gm.timerRef->timeLeft, gm.levelStats->time) << "the full level time again";
-    EXPECT_EQ(gm.HealthSlider->maxValue(), 70.0f) << "the health left at that moment";
+    EXPECT_EQ(gm.HealthSlider->maxValue(), left) << "the health left at that moment";
     t.Advance(3.1);
     EXPECT_EQ(t.EnemyCount(), 5) << "exactly one more enemy";
     EXPECT_EQ(gm.alwaysActiveEnemies, 1) << "the replacement cap stays at 1";
