@@ -40,7 +40,9 @@
 #include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
 #include "game/player/tiger_controller.h"
+#include "game/ui/countdown_text.h"
 #include "game/ui/form_button.h"
+#include "game/ui/level_result_text.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -57,6 +59,8 @@ void RegisterGameTypes() {
     // In-level interface.
     RegisterType<UIManager, Behaviour>("UIManager");
     RegisterType<FormButton, Behaviour>("FormButton");
+    RegisterType<CountdownText, Behaviour>("CountdownText");
+    RegisterType<LevelResultText, Behaviour>("LevelResultText");
     // Menus and scene flow.
     RegisterType<StartNextScene, Behaviour>("StartNextScene");
     RegisterType<ConsentScript, Behaviour>("ConsentScript");

@@ -8,6 +8,7 @@
 #include "kits/locomotion/walking_character.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_marker.h"
+#include "kits/minimap/mini_map_view.h"
 #include "kits/traffic/traffic_spawner.h"
 #include "kits/vehicle/chase_camera.h"
 #include "kits/vehicle/vehicle_controller.h"
@@ -19,6 +20,7 @@ void RegisterKitTypes() {
     RegisterType<TrafficSpawner, Behaviour>("TrafficSpawner");
     RegisterType<MiniMap, Behaviour>("MiniMap");
     RegisterType<MiniMapMarker, Behaviour>("MiniMapMarker");
+    RegisterType<MiniMapView, Behaviour>("MiniMapView");
     RegisterType<FollowCamera, Behaviour>("FollowCamera");
     RegisterType<Joystick, Behaviour>("Joystick");
     RegisterType<VirtualButton, Behaviour>("VirtualButton");

@@ -133,6 +133,10 @@ SPRITES = {
         lambda x, y: (60, 60, 60, 1.0) if math.hypot(x + 0.45, y + 0.3) < 0.17 or math.hypot(x - 0.45, y + 0.3) < 0.17
         else CLEAR,
     ),
+    # Minimap: a round dot per marker (tinted by the marker's colour) and the
+    # player as an arrow pointing the way the robot faces (up on the map).
+    "map_dot": disc(0.9),
+    "map_player": polygon([(0.0, 0.9), (0.7, -0.7), (0.0, -0.35), (-0.7, -0.7)]),
 }
 
 

@@ -71,6 +71,14 @@ void LevelSelection::Start() {
     for (int i = 0; i <= last; ++i)
         if (GameObject* b = levelBtns[i].get())
             if (Button* button = b->GetComponent<Button>()) button->interactable = true;
+    // A locked level shows its padlock, so a player sees which levels wait
+    // (a button that only ignores touches looks like one that is broken).
+    for (const Ref<GameObject>& ref : levelBtns) {
+        GameObject* b = ref.get();
+        Transform* lock = b ? b->transform().Find("Lock") : nullptr;
+        const Button* button = b ? b->GetComponent<Button>() : nullptr;
+        if (lock && button) lock->gameObject().SetActive(!button->interactable);
+    }
     time().neverSleep = true;
     // Every visit opens on the first page.
     SetActive(firstTenLevels, true);

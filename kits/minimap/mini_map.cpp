@@ -29,13 +29,13 @@ void MiniMap::LateUpdate() {
 
 void MiniMap::VisibleMarkers(std::vector<MiniMapMarker*>& out) const {
     out.clear();
-    engine().ForEachLoadedObject([&](GameObject& g) {
-        MiniMapMarker* m = g.GetComponent<MiniMapMarker>();
-        if (!m || !m->visible()) return;
-        const glm::vec3 p = g.transform().position();
+    for (const Ref<MiniMapMarker>& ref : MiniMapMarker::Enabled(engine())) {
+        MiniMapMarker* m = ref.get();
+        if (!m || !m->visible()) continue;
+        const glm::vec3 p = m->transform().position();
         if (std::abs(p.x - centre_.x) <= range && std::abs(p.z - centre_.y) <= range)
             out.push_back(m);
-    });
+    }
 }
 
 int MiniMap::CountVisibleMarkers() const {

@@ -197,20 +197,24 @@ TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface
         << "nothing orange on the lawn beside it";
 
     // The interface: the pause button top centre and the fire button bottom
-    // right, blue; the four power buttons in a column right of the robot,
-    // each showing its padlock (locked at level index 1); the story's white
-    // text over them.
+    // right, blue; the four power buttons in a row right of the robot, each
+    // showing its padlock (locked at level index 1); the story's white text
+    // on its card; the minimap top right with the enemies as red dots.
     auto blue = [](glm::u8vec4 p) { return p.b > p.r + 25; };
     for (Region button : {Region{585, 20, 695, 30}, Region{1105, 545, 1235, 580}})
         EXPECT_GT(Count(b, button, blue), Area(button) * 9 / 10)
             << "button at " << button.x0 << "," << button.y0;
     auto padlock = [](glm::u8vec4 p) { return p.g > p.r + 10 && p.g >= p.b; };
-    for (Region power : {Region{825, 250, 915, 340}, Region{825, 580, 915, 670}})
-        EXPECT_GT(Count(b, power, padlock), Area(power) / 6)
-            << "padlock at " << power.x0 << "," << power.y0;
-    const Region story{140, 165, 900, 190};
+    for (int x0 : {870, 970, 1070, 1170}) {
+        const Region power{x0, 470, x0 + 50, 510};
+        EXPECT_GT(Count(b, power, padlock), Area(power) / 2) << "padlock at " << x0;
+    }
+    const Region story{260, 185, 1020, 210};
     EXPECT_GT(Count(b, story, [](glm::u8vec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; }),
               500);
+    const Region map{1080, 100, 1260, 280};
+    EXPECT_GT(Count(b, map, [](glm::u8vec4 p) { return p.r > p.g + 60 && p.r > p.b + 60; }), 60)
+        << "enemy dots on the minimap";
 }
 
 TEST(WindowScreenshot, FailuresAreReportedAndExitNonZero) {

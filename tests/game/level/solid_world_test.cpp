@@ -50,7 +50,7 @@ TEST(SolidWorld, TheRobotStandsOnTheGroundThroughTheOpeningStory) {
     GameObject& robot = *t.gm().robotPlayer.get();
     ASSERT_TRUE(robot.activeInHierarchy());
     const float startY = robot.transform().position().y;
-    // The story types for 21.45 s; a player may read on past it.
+    // The story types for 9.4 s; a player may read on well past it.
     for (int second = 0; second < 30; ++second) {
         t.Advance(1.0);
         ASSERT_NEAR(robot.transform().position().y, startY, 0.05f)

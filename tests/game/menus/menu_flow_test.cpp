@@ -125,6 +125,24 @@ TEST(LevelSelection, NegativeUnlockedLevelsStillOffersLevelOne) {
     EXPECT_FALSE(t.Get<Button>("/Canvas/Page 1/Level 2").interactable);
 }
 
+// A level a player cannot choose yet wears its padlock; an open one does not.
+TEST(LevelSelection, LockedLevelsShowTheirPadlock) {
+    for (int unlocked : {0, 3, 19, 25}) {
+        SCOPED_TRACE(unlocked);
+        MenuTest t;
+        t.store().SetInt("UnlockedLevels", unlocked);
+        ASSERT_TRUE(t.Load("LevelSelection"));
+        for (int level = 1; level <= 20; ++level) {
+            const std::string button =
+                std::string(level <= 10 ? "/Canvas/Page 1" : "/Canvas/Page 2") + "/Level " +
+                std::to_string(level);
+            const bool open = level <= unlocked + 1;
+            EXPECT_EQ(t.Get<Button>(button).interactable, open) << button;
+            EXPECT_EQ(t.Object(button + "/Lock").activeSelf(), !open) << button;
+        }
+    }
+}
+
 TEST(MainMenu, StoreButtonsClickAndOpenTheirPages) {
     MenuTest t;
     ASSERT_TRUE(t.Load("MainMenu"));

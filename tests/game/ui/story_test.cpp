@@ -53,7 +53,6 @@ TEST(Story, TypesLetterByLetterThenShowsTheConfirmButton) {
         EXPECT_EQ(t.Object("/Canvas/StoryPanel/OkButton").activeSelf(), s.ok);
     }
     EXPECT_FALSE(typing.isPlaying()) << "the typing sound stops after the last text";
-    EXPECT_EQ(Label(t, 2), "") << "a label with no text stays as the content left it";
 }
 
 TEST(Story, AnEmptyStoryShowsTheConfirmButtonAfterTwoSeconds) {
@@ -65,6 +64,7 @@ TEST(Story, AnEmptyStoryShowsTheConfirmButtonAfterTwoSeconds) {
     EXPECT_FALSE(t.Object("/Canvas/StoryPanel/OkButton").activeSelf());
     t.Advance(0.1);
     EXPECT_TRUE(t.Object("/Canvas/StoryPanel/OkButton").activeSelf());
+    EXPECT_EQ(Label(t, 0), "") << "a label with no text stays as the content left it";
 }
 
 TEST(Story, TheShippedStoryIsTypedInFullIntoItsLabels) {
@@ -74,6 +74,8 @@ TEST(Story, TheShippedStoryIsTypedInFullIntoItsLabels) {
     size_t letters = 0;
     for (const std::string& s : ui.ss) letters += s.size();
     const double duration = 0.05 * letters + 1.5 * ui.ss.size() + 2.0;
+    // A player waits for the confirm button before the level can start.
+    EXPECT_LT(duration, 10.0) << "the opening story keeps a player waiting " << duration << " s";
     t.Advance(duration - 0.1);
     EXPECT_FALSE(t.Object("/Canvas/StoryPanel/OkButton").activeSelf());
     t.Advance(0.3);
