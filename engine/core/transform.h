@@ -1,7 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and
-// the parent/child links. The world is left-handed like the editors the
-// content was laid out in: +X right, +Y up, +Z forward.
+// the parent/child links. The world is left-handed, as all content is laid
+// out: +X right, +Y up, +Z forward.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
-// Primitive meshes made in code, centred on the origin, +Y up, sized like the
-// editor primitives the content was laid out with (unit box, sphere of
-// radius 0.5, cylinder and capsule 2 tall, plane 10 x 10).
+// Primitive meshes made in code, centred on the origin, +Y up, in the sizes
+// the content's figures and districts are measured against (unit box, sphere
+// of radius 0.5, cylinder and capsule 2 tall, plane 10 x 10).
 #include <glm/glm.hpp>
 
 #include "engine/render/mesh_data.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A 2D RGBA8 texture on the GPU. UV (0, 0) is the bottom-left of the picture,
-// as in the content's editor, so images are flipped on upload.
+// the way the content's meshes are mapped, so images are flipped on upload.
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
-// The 2D layout box of an interface object. Its fields follow the usual
-// editor conventions: anchors and pivot are fractions of the parent box with
-// (0, 0) at its bottom-left corner, and the anchored position and size delta
-// are in canvas units with y pointing up. The box is computed from the
+// The 2D layout box of an interface object. Anchors and pivot are fractions
+// of the parent box with (0, 0) at its bottom-left corner, and the anchored
+// position and size delta are in canvas units with y pointing up, so a box
+// pinned to a corner stays there at any window size. The box is computed from the
 // parent's box whenever it is asked for, so moving a parent moves its
 // children with no update step.
 //

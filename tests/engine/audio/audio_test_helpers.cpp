@@ -32,23 +32,23 @@ void Put32(std::vector<std::byte>& out, uint32_t v) {
 }
 }  // namespace
 
-std::vector<std::byte> MakeWav(const WavSpec& spec, const std::vector<int16_t>& samples) {
+std::vector<std::byte> MakeWav(const WavFormat& wav, const std::vector<int16_t>& samples) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    const uint16_t align = spec.blockAlignOverride >= 0
-                               ? static_cast<uint16_t>(spec.blockAlignOverride)
-                               : static_cast<uint16_t>(spec.channels * spec.bits / 8);
+    const uint16_t align = wav.blockAlignOverride >= 0
+                               ? static_cast<uint16_t>(wav.blockAlignOverride)
+                               : static_cast<uint16_t>(wav.channels * wav.bits / 8);
     std::vector<std::byte> out;
     Put(out, "RIFF", 4);
     Put32(out, 4 + 8 + 16 + 8 + dataBytes);
     Put(out, "WAVE", 4);
     Put(out, "fmt ", 4);
     Put32(out, 16);
-    Put16(out, spec.format);
-    Put16(out, spec.channels);
-    Put32(out, spec.rate);
-    Put32(out, spec.rate * align);
+    Put16(out, wav.format);
+    Put16(out, wav.channels);
+    Put32(out, wav.rate);
+    Put32(out, wav.rate * align);
     Put16(out, align);
-    Put16(out, spec.bits);
+    Put16(out, wav.bits);
     Put(out, "data", 4);
     Put32(out, dataBytes);
     Put(out, samples.data(), dataBytes);

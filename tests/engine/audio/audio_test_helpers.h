@@ -15,7 +15,7 @@ std::shared_ptr<const AudioClipData> ConstantClip(double seconds, float value = 
 // A clip whose sample i is i / size: shows where playback reads.
 std::shared_ptr<const AudioClipData> RampClip(size_t size);
 
-struct WavSpec {
+struct WavFormat {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 44100;
@@ -23,6 +23,6 @@ struct WavSpec {
     int16_t blockAlignOverride = -1;
 };
 // A WAV file image with the given header and interleaved 16-bit samples.
-std::vector<std::byte> MakeWav(const WavSpec& spec, const std::vector<int16_t>& samples);
+std::vector<std::byte> MakeWav(const WavFormat& wav, const std::vector<int16_t>& samples);
 
 }  // namespace ss::test

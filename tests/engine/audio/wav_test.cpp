@@ -14,7 +14,7 @@ namespace ss {
 namespace {
 
 using test::MakeWav;
-using test::WavSpec;
+using test::WavFormat;
 
 AudioClipData Decode(const std::vector<std::byte>& bytes) {
     return AudioClipData::FromWav(bytes, "sounds/test.wav");
@@ -30,21 +30,21 @@ TEST(WavLoad, MonoSixteenBitBecomesFloats) {
 }
 
 TEST(WavLoad, StereoIsMixedDownToMono) {
-    WavSpec spec;
-    spec.channels = 2;
-    AudioClipData clip = Decode(MakeWav(spec, {16384, 0, -16384, -16384}));
+    WavFormat wav;
+    wav.channels = 2;
+    AudioClipData clip = Decode(MakeWav(wav, {16384, 0, -16384, -16384}));
     ASSERT_EQ(clip.samples.size(), 2u);
     EXPECT_FLOAT_EQ(clip.samples[0], 0.25f);
     EXPECT_FLOAT_EQ(clip.samples[1], -0.5f);
 }
 
 TEST(WavLoad, OtherRatesAreResampledKeepingLengthAndPitch) {
-    WavSpec spec;
-    spec.rate = 22050;
+    WavFormat wav;
+    wav.rate = 22050;
     std::vector<int16_t> tone;
     for (int i = 0; i < 22050; ++i)
         tone.push_back(int16_t(std::lround(16000 * std::sin(2 * M_PI * 500 * i / 22050.0))));
-    AudioClipData clip = Decode(MakeWav(spec, tone));
+    AudioClipData clip = Decode(MakeWav(wav, tone));
     EXPECT_NEAR(clip.Length(), 1.0, 1e-4);
     int rising = 0;
     for (size_t i = 1; i < clip.samples.size(); ++i)
@@ -65,8 +65,8 @@ TEST(WavLoad, SkipsUnknownChunksAndOddPadding) {
 }
 
 TEST(WavLoad, RefusesWhatItCannotPlaySayingWhy) {
-    auto spec = [](auto change) {
-        WavSpec s;
+    auto wav = [](auto change) {
+        WavFormat s;
         change(s);
         return s;
     };
@@ -84,13 +84,13 @@ TEST(WavLoad, RefusesWhatItCannotPlaySayingWhy) {
     const std::vector<Case> cases = {
         {{}, "not a WAV file (no RIFF header)"},
         {notWave, "RIFF but not WAVE"},
-        {MakeWav(spec([](WavSpec& s) { s.format = 3; }), {1}), "32-bit float"},
-        {MakeWav(spec([](WavSpec& s) { s.bits = 8; }), {1}), "8-bit PCM"},
-        {MakeWav(spec([](WavSpec& s) { s.bits = 24; }), {1, 2, 3}), "24-bit PCM"},
-        {MakeWav(spec([](WavSpec& s) { s.channels = 6; }), {1, 2, 3, 4, 5, 6}),
+        {MakeWav(wav([](WavFormat& s) { s.format = 3; }), {1}), "32-bit float"},
+        {MakeWav(wav([](WavFormat& s) { s.bits = 8; }), {1}), "8-bit PCM"},
+        {MakeWav(wav([](WavFormat& s) { s.bits = 24; }), {1, 2, 3}), "24-bit PCM"},
+        {MakeWav(wav([](WavFormat& s) { s.channels = 6; }), {1, 2, 3, 4, 5, 6}),
          "channel count (6)"},
-        {MakeWav(spec([](WavSpec& s) { s.rate = 1000; }), {1}), "sample rate (1000 Hz)"},
-        {MakeWav(spec([](WavSpec& s) { s.blockAlignOverride = 4; }), {1, 2}), "block size 4"},
+        {MakeWav(wav([](WavFormat& s) { s.rate = 1000; }), {1}), "sample rate (1000 Hz)"},
+        {MakeWav(wav([](WavFormat& s) { s.blockAlignOverride = 4; }), {1, 2}), "block size 4"},
         {truncated, "claims 12 bytes but only 7 remain"},
         {noData, "no \"data\" chunk"},
         {MakeWav({}, {}), "holds no samples"},

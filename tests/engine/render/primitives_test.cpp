@@ -1,5 +1,5 @@
 // The generated primitives are closed where they should be, face outwards
-// (a wrong winding would be culled away on screen) and have the editor sizes.
+// (a wrong winding would be culled away on screen) and have their stated sizes.
 #include "engine/render/primitives.h"
 
 #include <gtest/gtest.h>
