@@ -2,6 +2,7 @@
 
 #include "engine/core/type_builder.h"
 #include "game/ads/ad_manager.h"
+#include "game/combat/aim_target.h"
 #include "game/combat/combat_damage.h"
 #include "game/combat/destroy.h"
 #include "game/combat/destroy_blast_enemies.h"
@@ -15,6 +16,7 @@
 #include "game/combat/enemy_shoot_animation.h"
 #include "game/combat/enemy_tank.h"
 #include "game/combat/enemy_walk_animation.h"
+#include "game/combat/hit_flash.h"
 #include "game/combat/missile_mover.h"
 #include "game/combat/player_bullet_mover.h"
 #include "game/combat/projectile_flight.h"
@@ -32,8 +34,10 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/scroller_handler.h"
 #include "game/menus/start_next_scene.h"
+#include "game/player/aim_assist.h"
 #include "game/player/croc_shooting_controls.h"
 #include "game/player/hold_to_fire.h"
+#include "game/player/missile_launcher.h"
 #include "game/player/new_behaviour_script.h"
 #include "game/player/player_car_controller.h"
 #include "game/player/player_shooting_controls.h"
@@ -74,6 +78,8 @@ void RegisterGameTypes() {
     RegisterType<PlayerShootingControls, Behaviour>("PlayerShootingControls");
     RegisterType<RobotWalkInput, Behaviour>("RobotWalkInput");
     RegisterType<HoldToFire, Behaviour>("HoldToFire");
+    RegisterType<AimAssist, Behaviour>("AimAssist");
+    RegisterType<MissileLauncher, Behaviour>("MissileLauncher");
     RegisterType<ShakeObject, Behaviour>("ShakeObject");
     RegisterType<PlayerBulletMover, Behaviour>("PlayerBulletMover");
     RegisterType<MissileMover, Behaviour>("MissileMover");
@@ -85,6 +91,9 @@ void RegisterGameTypes() {
     // Beast forms.
     RegisterType<TigerController, Behaviour>("TigerController");
     RegisterType<CrocShootingControls, Behaviour>("CrocShootingControls");
+    // What the robot's guns lock on to, and the flash of a hit.
+    RegisterType<AimTarget, Behaviour>("AimTarget");
+    RegisterType<HitFlash, Behaviour>("HitFlash");
     // Robot shooter and tank.
     RegisterType<WayPoints, Behaviour>("WayPoints");
     RegisterType<EnemyRobotShooter, Behaviour>("EnemyRobotShooter");

@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "game/combat/enemy_robot_mover.h"
 #include "game/combat/enemy_robot_shooter.h"
+#include "game/combat/hit_flash.h"
 #include "game/level/game_manager.h"
 #include "game/level/spawn_location.h"
 #include "game/ui/ui_manager.h"
@@ -34,6 +35,12 @@ void EnemyFireGroundedRobot::Reflect(ss::TypeBuilder<EnemyFireGroundedRobot>& t)
         .Op("Disable", &EnemyFireGroundedRobot::Disable);
 }
 
+// The bar shows the robot's health from its first frame, not from its
+// first decision tick a second later.
+void EnemyFireGroundedRobot::Start() {
+    MyUpdate();
+}
+
 void EnemyFireGroundedRobot::OnEnable() {
     if (GameManager* gm = GameManager::instance) gm->num += 1;
 }
@@ -47,6 +54,7 @@ void EnemyFireGroundedRobot::ReduceEnemyHealth(float damage) {
     if (!shooter || !shooter->isTarget) return;
     enemyHealth -= damage;
     MyUpdate();
+    if (HitFlash* flash = gameObject().GetComponent<HitFlash>()) flash->Flash();
     if (enemyHealth > 0.0f) return;
 
     ss::Engine& e = engine();

@@ -21,6 +21,7 @@ class EnemyFireGroundedRobot : public ss::Behaviour {
     static void Reflect(ss::TypeBuilder<EnemyFireGroundedRobot>& t);
 
     // Each activation counts the robot among the level's living enemies.
+    void Start() override;
     void OnEnable() override;
 
     void ReduceEnemyHealth(float damage);

@@ -176,6 +176,10 @@ void EnemyRobotShooter::AttackPlayer() {
             glm::vec3 look = target->position();
             look.y = transform().position().y;
             if (glm::distance(look, transform().position()) > 1e-4f) transform().LookAt(look);
+            // The gun itself points at the target, above or below it.
+            ss::Transform* muzzle = bulletSpawnPoint.get();
+            if (muzzle && glm::distance(target->position(), muzzle->position()) > 1e-3f)
+                muzzle->LookAt(target->position());
         }
     }
     GameManager* gm = GameManager::instance;

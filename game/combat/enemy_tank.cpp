@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/ui/slider.h"
+#include "game/combat/hit_flash.h"
 #include "game/combat/spawn_pool.h"
 #include "game/level/game_manager.h"
 #include "game/level/spawn_location.h"
@@ -39,6 +40,8 @@ void EnemyTank::Reflect(ss::TypeBuilder<EnemyTank>& t) {
 }
 
 void EnemyTank::Start() {
+    // The bar shows the tank's health from its first frame.
+    if (ss::Slider* bar = healthSlider.get()) bar->SetValue(tankHealth);
     ss::Transform& self = transform();
     ss::Transform* hull = self.childCount() > 0 ? self.GetChild(0) : nullptr;
     const ss::MeshRenderer* own =
@@ -87,6 +90,7 @@ void EnemyTank::ReduceEnemyHealth(float damage) {
     if (dead_) return;
     tankHealth -= damage;
     if (ss::Slider* bar = healthSlider.get()) bar->SetValue(tankHealth);
+    if (HitFlash* flash = gameObject().GetComponent<HitFlash>()) flash->Flash();
     if (tankHealth > 0.0f) return;
 
     if (UIManager* ui = UIManager::instance) {

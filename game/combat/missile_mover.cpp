@@ -66,8 +66,12 @@ void MissileMover::OnCollisionEnter(const ss::Collision& collision) {
 }
 
 // A trigger entry takes only the enemy, car and tank rows, and does not push.
+// Only an object entering the missile's own trigger volume counts: flying
+// into someone else's sensor volume (a robot's 40 m detection sphere, a
+// path point) is not a strike, or a missile would blow up in mid-air and
+// kill a robot from forty metres away.
 void MissileMover::OnTriggerEnter(ss::Collider& other) {
-    if (!flight_.TakeStrike()) return;
+    if (other.isTrigger() || !flight_.TakeStrike()) return;
     ss::GameObject& struck = other.gameObject();
     if (struck.CompareTag("Enemy")) {
         DamageOn(struck, "EnemyFireGroundedRobot", "ReduceEnemyHealth", kRobotKill);
