@@ -8,6 +8,7 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/time/time.h"
 #include "game/combat/aim_target.h"
 
 namespace ss::game {
@@ -20,6 +21,7 @@ std::string CheckContent(const AimAssist& a) {
         return "coneAngle must be from 0 to below 90";
     if (!(a.restDistance > 0.0f)) return "restDistance must be above 0";
     if (!(a.spread >= 0.0f)) return "spread must be 0 or more";
+    if (!(a.shotSpeed > 0.0f)) return "shotSpeed must be above 0";
     return "";
 }
 }  // namespace
@@ -31,8 +33,10 @@ void AimAssist::Reflect(ss::TypeBuilder<AimAssist>& t) {
         .Field("coneAngle", &AimAssist::coneAngle)
         .Field("restDistance", &AimAssist::restDistance)
         .Field("spread", &AimAssist::spread)
+        .Field("shotSpeed", &AimAssist::shotSpeed)
         .State("lockedOn", &AimAssist::lockedOn)
         .State("aimPoint", &AimAssist::aimPoint)
+        .State("targetVelocity", &AimAssist::targetVelocity)
         .Op("Aim", &AimAssist::Aim)
         .ContentCheck(&CheckContent);
 }
@@ -89,31 +93,51 @@ void AimAssist::Aim() {
 
     AimTarget* target = Pick(heading);
     if (target) {
+        const glm::vec3 point = target->AimPoint();
+        const float dt = time().deltaTime;
+        if (lockedOn.get() != &target->gameObject())
+            targetVelocity = glm::vec3(0.0f);
+        else if (dt > 0.0f)
+            targetVelocity = (point - lastTargetPoint) / dt;
         lockedOn = &target->gameObject();
-        aimPoint = target->AimPoint();
-        // Converge on the target, each gun on its own side of the aim point
-        // by `spread`: two shots meeting at one point would strike each
-        // other in front of a deep target rather than the target.
-        const glm::vec3 side(heading.z, 0.0f, -heading.x);  // right of the heading
-        const glm::vec3 middle = MuzzleMiddle();
-        for (const ss::Ref<ss::Transform>& ref : muzzles) {
-            ss::Transform* m = ref.get();
-            if (!m) continue;
-            const float offset = glm::dot(m->position() - middle, side);
-            const float shift = offset > 1e-4f ? spread : offset < -1e-4f ? -spread : 0.0f;
-            const glm::vec3 at = aimPoint + side * shift;
-            if (glm::length(at - m->position()) > 1e-3f) m->LookAt(at);
-        }
+        lastTargetPoint = point;
+        PointMuzzles(shotSpeed);
         return;
     }
     // Nothing to converge on: level, parallel streams straight ahead (the
     // pair of a volley would meet each other in the air otherwise, and a
     // dipping line would bury every shot in the street).
     lockedOn = nullptr;
+    targetVelocity = glm::vec3(0.0f);
     const glm::vec3 middle = MuzzleMiddle();
     aimPoint = middle + heading * restDistance;
     for (const ss::Ref<ss::Transform>& ref : muzzles)
         if (ss::Transform* m = ref.get()) m->LookAt(m->position() + heading);
+}
+
+void AimAssist::PointMuzzles(float speed) {
+    if (!lockedOn.get() || !(speed > 0.0f)) return;
+    glm::vec3 heading = transform().forward();
+    heading.y = 0.0f;
+    const float len = glm::length(heading);
+    heading = len > 1e-6f ? heading / len : glm::vec3(0, 0, 1);
+    const glm::vec3 middle = MuzzleMiddle();
+    // One step of lead is enough: enemies walk at a few metres a second,
+    // shots fly at tens, so the flight time barely changes with the lead.
+    const float flight = glm::length(lastTargetPoint - middle) / speed;
+    aimPoint = lastTargetPoint + targetVelocity * flight;
+    // Converge on the target, each gun on its own side of the aim point
+    // by `spread`: two shots meeting at one point would strike each other
+    // in front of a deep target rather than the target.
+    const glm::vec3 side(heading.z, 0.0f, -heading.x);  // right of the heading
+    for (const ss::Ref<ss::Transform>& ref : muzzles) {
+        ss::Transform* m = ref.get();
+        if (!m) continue;
+        const float offset = glm::dot(m->position() - middle, side);
+        const float shift = offset > 1e-4f ? spread : offset < -1e-4f ? -spread : 0.0f;
+        const glm::vec3 at = aimPoint + side * shift;
+        if (glm::length(at - m->position()) > 1e-3f) m->LookAt(at);
+    }
 }
 
 }  // namespace ss::game

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/combat/spawn_pool.h"
+#include "game/player/aim_assist.h"
 
 namespace ss::game {
 
@@ -14,6 +15,7 @@ std::string CheckContent(const MissileLauncher& m) {
     if (m.muzzles.empty()) return "muzzles is empty";
     if (m.buttonName.empty()) return "buttonName is empty";
     if (!(m.reloadTime > 0.0f)) return "reloadTime must be above 0";
+    if (!(m.leadSpeed > 0.0f)) return "leadSpeed must be above 0";
     return "";
 }
 }  // namespace
@@ -24,6 +26,8 @@ void MissileLauncher::Reflect(ss::TypeBuilder<MissileLauncher>& t) {
         .Field("missileEffect", &MissileLauncher::missileEffect)
         .Field("muzzles", &MissileLauncher::muzzles)
         .Required()
+        .Field("aim", &MissileLauncher::aim)
+        .Field("leadSpeed", &MissileLauncher::leadSpeed)
         .Field("buttonName", &MissileLauncher::buttonName)
         .Field("reloadTime", &MissileLauncher::reloadTime)
         .State("nextFireTime", &MissileLauncher::nextFireTime)
@@ -45,12 +49,16 @@ void MissileLauncher::Launch() {
     SpawnPool& pool = scene().Service<SpawnPool>();
     const ss::GameObject* shot = missile.get();
     const ss::GameObject* flash = missileEffect.get();
+    AimAssist* guns = aim.get();
+    if (guns) guns->PointMuzzles(leadSpeed);
     for (const ss::Ref<ss::Transform>& ref : muzzles) {
         const ss::Transform* m = ref.get();
         if (!m) continue;
         if (shot) pool.Spawn(*shot, m->position(), m->rotation());
         if (flash) pool.Release(pool.Spawn(*flash, m->position(), m->rotation()), 1.0f);
     }
+    // The bullets that may leave later this frame fly their own lead.
+    if (guns) guns->PointMuzzles(guns->shotSpeed);
 }
 
 }  // namespace ss::game

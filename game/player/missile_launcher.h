@@ -4,8 +4,8 @@
 // launches one `missile` from each muzzle, with a launch flash at each, at
 // most once every `reloadTime` seconds of game time. The missiles fly and
 // strike on their own (MissileMover); the muzzles are the guns', so the
-// missiles follow the guns' aim. It sits on the robot, so it stops with the
-// form.
+// missiles follow the guns' aim, led for the missiles' own `leadSpeed` when
+// `aim` is set. It sits on the robot, so it stops with the form.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,8 @@ class TypeBuilder;
 
 namespace ss::game {
 
+class AimAssist;
+
 class MissileLauncher : public ss::Behaviour {
   public:
     static void Reflect(ss::TypeBuilder<MissileLauncher>& t);
@@ -30,6 +32,8 @@ class MissileLauncher : public ss::Behaviour {
     ss::Ref<ss::GameObject> missile;
     ss::Ref<ss::GameObject> missileEffect;
     std::vector<ss::Ref<ss::Transform>> muzzles;
+    ss::Ref<AimAssist> aim;
+    float leadSpeed = 60.0f;
     std::string buttonName = "FireMissile";
     float reloadTime = 1.0f;
 

@@ -183,7 +183,13 @@ TEST_F(HitsLand, AMissileDestroysARobotShooterThatHasFoundTheRobotAndFliesThroug
     EXPECT_TRUE(alive) << "a robot that has found nobody takes no damage";
     EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 0);
 
+    // By now it walks its round across the line of fire at 2.5 m/s, and
+    // would cross its own width while the pair is in the air: the pair is
+    // led to where it will be.
     shooter.GetComponent<game::EnemyRobotShooter>()->isTarget = true;
+    t.Advance(0.5);
+    const glm::vec3 walking = aim().targetVelocity;
+    EXPECT_GT(glm::length(glm::vec2(walking.x, walking.z)), 2.0f);
     t.engine().input().SetButton("FireMissile", true);
     t.Frames(1);
     t.engine().input().SetButton("FireMissile", false);
