@@ -146,15 +146,15 @@ TEST_F(HitsLand, TheMissileKeyLaunchesAPairAtMostOncePerReloadAndAPairDestroysAT
     // A held key: a pair at the press, the next a second later.
     t.engine().input().SetButton("FireMissile", true);
     t.Frames(1);
-    EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 2);
+    EXPECT_EQ(CountNamed(t.engine(), "RobotMissile"), 2);
     EXPECT_EQ(CountNamed(t.engine(), "MissileFlash"), 2);
     t.Frames(58);
-    EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 2) << "still reloading";
+    EXPECT_EQ(CountNamed(t.engine(), "RobotMissile"), 2) << "still reloading";
     t.Frames(2);
-    EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 4);
+    EXPECT_EQ(CountNamed(t.engine(), "RobotMissile"), 4);
     t.engine().input().SetButton("FireMissile", false);
     t.Advance(3.5);
-    EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 0) << "a 3 s lifetime";
+    EXPECT_EQ(CountNamed(t.engine(), "RobotMissile"), 0) << "a 3 s lifetime";
 
     GameObject& tank = Spawn(t, "Tank", Ahead(robot(), 30, -5));
     const Ref<GameObject> alive(&tank);
@@ -164,7 +164,7 @@ TEST_F(HitsLand, TheMissileKeyLaunchesAPairAtMostOncePerReloadAndAPairDestroysAT
     t.engine().input().SetButton("FireMissile", false);
     t.Advance(1.0);
     EXPECT_FALSE(alive) << "two missiles of 50";
-    EXPECT_GE(CountNamed(t.engine(), "MissileBlast"), 1) << "they blow up where they strike";
+    EXPECT_GE(CountNamed(t.engine(), "RobotMissileBlast"), 1) << "they blow up where they strike";
 }
 
 TEST_F(HitsLand, AMissileDestroysARobotShooterThatHasFoundTheRobotAndFliesThroughSensorVolumes) {
@@ -178,10 +178,10 @@ TEST_F(HitsLand, AMissileDestroysARobotShooterThatHasFoundTheRobotAndFliesThroug
     t.Frames(1);
     t.engine().input().SetButton("FireMissile", false);
     t.Advance(0.5);  // past the sphere's edge, not yet at the body
-    EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 2) << "a sensor volume is not a strike";
+    EXPECT_EQ(CountNamed(t.engine(), "RobotMissile"), 2) << "a sensor volume is not a strike";
     t.Advance(0.5);
     EXPECT_TRUE(alive) << "a robot that has found nobody takes no damage";
-    EXPECT_EQ(CountNamed(t.engine(), "PlayerMissile"), 0);
+    EXPECT_EQ(CountNamed(t.engine(), "RobotMissile"), 0);
 
     // By now it walks its round across the line of fire at 2.5 m/s, and
     // would cross its own width while the pair is in the air: the pair is
@@ -241,15 +241,19 @@ TEST_F(HitsLand, AShippedRobotShooterFindsTheRobotTurnsItsGunOnItAndHurtsIt) {
     EXPECT_LT(t.gm().playerHealth, health) << "and its shots land";
 }
 
-TEST(HitsLandForms, TheCarsFirstChildIsWhatRobotShootersAimAt) {
+TEST(HitsLandForms, EveryFormCarriesThePointRobotShootersAimAt) {
     GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     Transform& car = t.Object("/Players/PlayerCar").transform();
     ASSERT_GE(car.childCount(), 1);
     EXPECT_GT(car.GetChild(0)->localPosition().y, 0.5f) << "above the car's floor";
-    Transform& robot = t.Object(kRobot).transform();
-    ASSERT_GE(robot.childCount(), 5);
-    EXPECT_EQ(robot.GetChild(4)->gameObject().name(), "AimPoint");
+    // Child 4 of the robot and of both beast forms ("Rhino" in either slot).
+    for (const char* path : {kRobot, "/Players/CrocSlot/Rhino", "/Players/TigerSlot/Rhino"}) {
+        Transform& form = t.Object(path).transform();
+        ASSERT_GE(form.childCount(), 5) << path;
+        EXPECT_EQ(form.GetChild(4)->gameObject().name(), "AimPoint") << path;
+        EXPECT_GT(form.GetChild(4)->localPosition().y, 1.0f) << path;
+    }
 }
 
 }  // namespace
