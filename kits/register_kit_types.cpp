@@ -10,6 +10,7 @@
 #include "kits/minimap/mini_map_marker.h"
 #include "kits/minimap/mini_map_view.h"
 #include "kits/traffic/traffic_spawner.h"
+#include "kits/traffic/traffic_vehicle.h"
 #include "kits/vehicle/chase_camera.h"
 #include "kits/vehicle/vehicle_controller.h"
 
@@ -18,6 +19,7 @@ namespace ss {
 void RegisterKitTypes() {
     // Each kit adds its own lines here.
     RegisterType<TrafficSpawner, Behaviour>("TrafficSpawner");
+    RegisterType<TrafficVehicle, Behaviour>("TrafficVehicle");
     RegisterType<MiniMap, Behaviour>("MiniMap");
     RegisterType<MiniMapMarker, Behaviour>("MiniMapMarker");
     RegisterType<MiniMapView, Behaviour>("MiniMapView");
