@@ -14,8 +14,8 @@ TrafficFlow::TrafficFlow(const LaneGraph& graph, TrafficFlowSettings settings, i
       obstacle_(cars_.size(), INFINITY),
       holder_(static_cast<size_t>(graph.laneCount()), -1),
       accel_(cars_.size(), 0.0f),
-      room_(cars_.size(), INFINITY),
-      claim_(graph.junctions().size(), -1) {}
+      claim_(graph.junctions().size(), -1),
+      room_(cars_.size(), INFINITY) {}
 
 int TrafficFlow::activeCount() const {
     int n = 0;

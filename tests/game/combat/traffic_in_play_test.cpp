@@ -1,0 +1,129 @@
+// The traffic of the shipped gameplay scene: cars of both kinds drive on the
+// street grid's lanes around the camera, stop for something standing in
+// their lane and drive on when it goes, and a car sent to the parking
+// position is parked and is the next one reused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/box_collider.h"
+#include "engine/scene/scene.h"
+#include "kits/traffic/traffic_spawner.h"
+#include "kits/traffic/traffic_vehicle.h"
+#include "tests/game/game_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+class TrafficInPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Level index 1 starts at once.
+        ASSERT_TRUE(play.Load(1));
+        spawner = play.Object("/TrafficSpawner").GetComponent<TrafficSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        ASSERT_NE(spawner->flow(), nullptr) << "the street grid gave a lane graph";
+    }
+
+    // A driving car on a road lane with `free` metres of its lane ahead.
+    int DrivingCar(float free) {
+        const TrafficFlow& flow = *spawner->flow();
+        for (int i = 0; i < flow.capacity(); ++i) {
+            const TrafficCarState& c = flow.car(i);
+            if (!c.active || flow.graph().lane(c.lane).junction >= 0) continue;
+            if (c.speed < 3.0f || flow.graph().lane(c.lane).length() - c.s < free) continue;
+            if (flow.GapAhead(i) < free + 5.0f) continue;
+            return i;
+        }
+        return -1;
+    }
+
+    GameplayTest play;
+    TrafficSpawner* spawner = nullptr;
+};
+
+// Every road strip of the grid: a point is on the road when it is within a
+// road's half width of its line.
+bool OnTheGrid(const glm::vec3& p) {
+    auto near = [](float v) {
+        for (float line : {-120.0f, -60.0f, 0.0f, 60.0f, 120.0f}) {
+            const float half = line == 0.0f ? 6.0f : 4.5f;
+            if (std::abs(v - line) <= half) return true;
+        }
+        return false;
+    };
+    return near(p.x) || near(p.z);
+}
+
+TEST_F(TrafficInPlay, CarsOfBothKindsDriveOnTheRoadsUpToThePopulation) {
+    play.Advance(20.0);
+    EXPECT_EQ(spawner->activeCars(), spawner->population);
+    int saloons = 0, hatches = 0;
+    for (int i = 0; i < spawner->poolSize; ++i) {
+        GameObject* car = spawner->car(i);
+        ASSERT_NE(car, nullptr);
+        if (!car->activeInHierarchy()) continue;
+        EXPECT_TRUE(OnTheGrid(car->transform().position()))
+            << car->Path() << " at " << car->transform().position().x << ", "
+            << car->transform().position().z;
+        if (car->CompareTag("TrafficCar"))
+            ++hatches;
+        else if (car->transform().Find("Body"))
+            ++saloons;
+    }
+    EXPECT_GT(saloons, 0);
+    EXPECT_GT(hatches, 0);
+}
+
+TEST_F(TrafficInPlay, StopsForAWallInItsLaneAndDrivesOnWhenItGoes) {
+    play.Advance(8.0);
+    int slot = DrivingCar(24.0f);
+    for (int i = 0; i < 600 && slot < 0; ++i) {
+        play.Frames(1);
+        slot = DrivingCar(24.0f);
+    }
+    ASSERT_GE(slot, 0) << "a car driving on a free stretch";
+    const TrafficFlow& flow = *spawner->flow();
+    const LanePoint at = flow.Ahead(slot, 20.0f);
+    GameObject& wall = play.engine().activeScene().CreateObject("Wall");
+    wall.transform().SetPosition({at.position.x, 1.5f, at.position.y});
+    wall.AddComponent<BoxCollider>().SetSize({6, 3, 6});
+    const int lane = flow.car(slot).lane;
+    play.Advance(8.0);
+    EXPECT_LT(flow.car(slot).speed, 0.05f) << "stopped in front of the wall";
+    const glm::vec3 car = spawner->car(slot)->transform().position();
+    const float toWall = glm::distance(glm::vec2(car.x, car.z), at.position);
+    EXPECT_GT(toWall, 3.0f + 2.3f) << "short of the wall's face";
+    EXPECT_LT(toWall, 3.0f + 2.3f + 6.0f) << "close to it";
+    EXPECT_EQ(flow.car(slot).lane, lane);
+
+    play.engine().Destroy(wall);
+    const float odometer = flow.car(slot).odometer;
+    play.Advance(3.0);
+    EXPECT_GT(flow.car(slot).odometer, odometer + 10.0f) << "drives on once the wall is gone";
+}
+
+TEST_F(TrafficInPlay, ACarSentToTheParkingPositionIsParkedAndReusedFirst) {
+    play.Advance(20.0);
+    const int slot = DrivingCar(0.0f);
+    ASSERT_GE(slot, 0);
+    GameObject* car = spawner->car(slot);
+    const int parked = spawner->parkedCars();
+    // What a destroyed car's recycling does.
+    car->transform().SetPosition(spawner->parkingPosition());
+    play.Frames(1);
+    EXPECT_FALSE(car->activeInHierarchy());
+    EXPECT_FALSE(spawner->flow()->car(slot).active);
+    EXPECT_EQ(spawner->parkedCars(), parked + 1);
+    // The population is one short: the next car placed is this one.
+    for (int i = 0; i < 600 && !spawner->flow()->car(slot).active; ++i) play.Frames(1);
+    EXPECT_TRUE(spawner->flow()->car(slot).active);
+    EXPECT_TRUE(car->activeInHierarchy());
+    EXPECT_EQ(spawner->parkedCars(), parked);
+    EXPECT_GT(glm::distance(car->transform().position(), spawner->parkingPosition()), 100.0f);
+}
+
+}  // namespace
+}  // namespace ss::test
