@@ -124,11 +124,12 @@ TEST(WindowScreenshot, TheGameplaySceneDrawsItsInterface) {
     if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
     ASSERT_EQ(b.width, 1280);
     EXPECT_GT(DistinctColours(b), 20) << "not a uniform frame";
-    // Its pause button sits top centre (dimmed by the opening story's
-    // panel): the button's blue behind its grey caption.
+    // Its pause button sits top left under the form marker, clear of the
+    // banner ad (dimmed by the opening story's panel): the button's blue
+    // behind its grey caption.
     int buttonBlue = 0, caption = 0;
-    for (int y = 20; y < 70; ++y)
-        for (int x = 580; x < 700; ++x) {
+    for (int y = 112; y < 158; ++y)
+        for (int x = 22; x < 108; ++x) {
             const glm::u8vec4 p = b.Pixel(x, y);
             buttonBlue += p.b > p.r + 20;
             caption += p.r > 60 && std::abs(p.r - p.b) < 20;
