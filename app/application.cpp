@@ -42,6 +42,13 @@ bool Application::Init() {
     // on the real clock, switches background loads back to a time budget.
     engine_.scenes().SetRepeatableLoads(kRepeatableLoadItems);
     if (!engine_.scenes().SetContentRoot(root)) return false;
+    if (options_.baked) {
+        if (!std::filesystem::is_directory(*options_.baked)) {
+            log::Error("the baked folder '" + *options_.baked + "' does not exist");
+            return false;
+        }
+        engine_.scenes().SetBakedRoot(*options_.baked);
+    }
     // Sounds come from the same content folder as the scenes.
     AudioSystem::Of(engine_).SetContentRoot(root);
     // The ads configuration is content too: a broken file stops the game

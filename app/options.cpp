@@ -77,6 +77,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             if (value(v)) o.store = v;
         } else if (name == "--content") {
             if (value(v)) o.content = v;
+        } else if (name == "--baked") {
+            if (value(v)) o.baked = v;
         } else if (name == "--scenario") {
             if (value(v)) o.scenario = v;
         } else if (name == "--screenshot") {
@@ -115,8 +117,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
 
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
-           "                   [--content DIR] [--scenario FILE [--window]] [--screenshot FILE]\n"
-           "                   [--ads MODE] [--platform NAME] [--help]\n"
+           "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
+           "                   [--screenshot FILE] [--ads MODE] [--platform NAME] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -125,6 +127,8 @@ std::string HelpText() {
            "  --store PATH     the settings file (default: the user's; a scenario keeps its\n"
            "                   settings in memory unless this is given)\n"
            "  --content DIR    the content folder (default: the game's own)\n"
+           "  --baked DIR      the folder of files baked from the content, such as\n"
+           "                   navigation meshes (default: this build's)\n"
            "  --scenario FILE  run a scenario script headless (see docs/scenarios.md); exits 0\n"
            "                   when every expectation holds, 1 when one fails, 2 when the\n"
            "                   script cannot be read\n"

@@ -17,6 +17,9 @@ struct Options {
     uint64_t seed = 1;
     std::optional<std::string> store;  // default: the user's settings file
     std::optional<std::string> content;
+    // Where the files baked from the content (navigation meshes) are read;
+    // default: this build's own baked folder.
+    std::optional<std::string> baked;
     std::optional<std::string> scenario;
     // A PNG written after --frames frames (default 1) drawn in a hidden window.
     std::optional<std::string> screenshot;

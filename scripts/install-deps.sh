@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
+  clang libclang-rt-14-dev
   libglm-dev nlohmann-json3-dev libstb-dev
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the release
-# build and once under AddressSanitizer + UBSan. Rendering tests need a
-# display; without one the whole run goes under a virtual X server.
+# build and once under AddressSanitizer + UBSan; then a short run of every
+# fuzz target (FUZZ_SECONDS each, default 10; scripts/fuzz.sh). Rendering
+# tests need a display; without one the whole run goes under a virtual X
+# server. Arguments name the presets to run (release, asan, fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-presets=("${@:-release asan}")
+presets=("${@:-release asan fuzz}")
 # shellcheck disable=SC2206
 presets=(${presets[*]})
 
@@ -17,6 +19,11 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 fi
 
 for preset in "${presets[@]}"; do
+  if [ "$preset" = fuzz ]; then
+    echo "== fuzz: build and short runs"
+    FUZZ_JOBS=$jobs bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+    continue
+  fi
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

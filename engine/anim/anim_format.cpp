@@ -287,7 +287,7 @@ class Reader {
         for (const auto& [key, v] : j.items()) {
             if (key == "path") continue;
             auto kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                     [&](const auto& k) { return key == k.first; });
+                                     [&key = key](const auto& k) { return key == k.first; });
             if (kind == std::end(kinds)) {
                 Error(PointerAppend(at, key),
                       "unknown key (expected \"path\" and one of "

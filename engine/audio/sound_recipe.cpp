@@ -43,8 +43,8 @@ class RecipeReader {
     // and the sound would quietly differ from what its author wrote.
     void CheckKeys(const Json& j, const std::string& place,
                    std::initializer_list<const char*> allowed) const {
-        for (const auto& [key, value] : j.items()) {
-            (void)value;
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
             bool known = std::any_of(allowed.begin(), allowed.end(),
                                      [&](const char* a) { return key == a; });
             if (known) continue;

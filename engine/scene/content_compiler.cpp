@@ -205,9 +205,10 @@ void ContentCompiler::CollectSections(const ContentJson& root, const std::string
         }
         for (const auto& [name, body] : section.items()) {
             const std::string at = PointerAppend(pointer, name);
-            auto same = std::find_if(
-                sections_.begin(), sections_.end(),
-                [&](const PlannedSection& s) { return s.key == key && s.name == name; });
+            auto same = std::find_if(sections_.begin(), sections_.end(),
+                                     [&key = key, &name = name](const PlannedSection& s) {
+                                         return s.key == key && s.name == name;
+                                     });
             if (same != sections_.end()) {
                 // The scene's own entry wins over a library's.
                 if (fromInclude && !same->fromInclude) continue;

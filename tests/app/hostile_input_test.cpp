@@ -52,6 +52,7 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
         std::vector<std::string> args;
         int exitCode;
         std::string line;  // a fragment of standard error
+        std::string also;  // another fragment of the output, when given
     };
     const Case cases[] = {
         {"a number past a double in a scene",
@@ -72,14 +73,25 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
          {"--headless", "--frames", "2", "--content", dir.Path("sound")},
          0,
          "big.json: at /layers: 3000 layers, more than the 16 a sound may have"},
+        // The level refuses the file, bakes its mesh instead and the walker
+        // still reaches its goals.
         {"a crafted navigation mesh: a search tree node past the polygons",
-         {"--scenario", Fixture("content/nav_game_segv_passfilter/walk.scn"), "--content", nav},
+         {"--scenario", Fixture("content/nav_game_segv_passfilter/walk.scn"), "--content", nav,
+          "--baked", nav},
          0,
-         "0 failed"},
+         "navmesh/district.navmesh': tile 11: search tree node 5: names no polygon; baking "
+         "instead",
+         "walk.scn: 10 lines, 0 failed"},
         {"a crafted navigation mesh: a detail mesh without triangles",
-         {"--scenario", Fixture("content/nav_game_detail_null/walk.scn"), "--content", detail},
+         {"--scenario", Fixture("content/nav_game_detail_null/walk.scn"), "--content", detail,
+          "--baked", detail},
          0,
-         "0 failed"},
+         "navmesh/district.navmesh': tile 24: detail mesh 0: has no triangles; baking instead",
+         "walk.scn: 10 lines, 0 failed"},
+        {"a baked folder that does not exist",
+         {"--headless", "--frames", "2", "--content", kRunner, "--baked", dir.Path("nowhere")},
+         1,
+         "the baked folder '" + dir.Path("nowhere") + "' does not exist"},
         {"a settings path that is a character device",
          {"--headless", "--frames", "2", "--content", kRunner, "--store", "/dev/zero"},
          0,
@@ -113,6 +125,7 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.substr(0, 2000);
         const std::string all = r.err + r.out;
         EXPECT_NE(all.find(c.line), std::string::npos) << all.substr(0, 2000);
+        if (!c.also.empty()) EXPECT_NE(all.find(c.also), std::string::npos) << all.substr(0, 2000);
     }
 }
 

@@ -67,6 +67,22 @@ TEST(NavHostileFiles, EachIsRefusedWithItsFaultOrLoadsSafely) {
     EXPECT_EQ(seen, expected.size());
 }
 
+TEST(NavHostileFiles, TheCraftedDistrictMeshesOfTheGameFixturesAreRefused) {
+    const std::filesystem::path content =
+        std::filesystem::path(STEELSTRIDE_TEST_DIR) / "fixtures" / "content";
+    const std::pair<const char*, const char*> cases[] = {
+        {"nav_game_segv_passfilter", "tile 11: search tree node 5: names no polygon"},
+        {"nav_game_detail_null", "tile 24: detail mesh 0: has no triangles"},
+    };
+    for (const auto& [folder, fault] : cases) {
+        SCOPED_TRACE(folder);
+        NavMeshResult r =
+            NavMeshFile::Load((content / folder / "navmesh" / "district.navmesh").string());
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(fault), std::string::npos) << r.error;
+    }
+}
+
 TEST(NavHostileFiles, AFileThatIsNoRegularFileIsRefused) {
     for (const char* path : {"/dev/zero", "/tmp"}) {
         NavMeshResult r = NavMeshFile::Load(path);
