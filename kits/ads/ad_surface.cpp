@@ -34,11 +34,12 @@ void AdSurface::ShowCountdown() {
     Text* label = countdown.get();
     if (!label) return;
     const int left = static_cast<int>(std::ceil(videoSeconds - secondsShown()));
-    // The label changes once a second, not every frame.
+    // The label changes once a second, not every frame. The game grants no
+    // reward for a watched video, so the label promises none.
     if (left == lastSecond_) return;
     lastSecond_ = left;
     label->text =
-        left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned: close the ad";
+        left > 0 ? "Video ends in " + std::to_string(left) + " s" : "Video over: close the ad";
 }
 
 void AdSurface::Close() {

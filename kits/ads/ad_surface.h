@@ -47,7 +47,7 @@ class AdSurface : public Behaviour {
     float closeAfter = 0;    // unscaled seconds; 0: only the player closes it
     float videoSeconds = 0;  // a video: closed before this, it was skipped
     double shownAt = 0;
-    Ref<Text> countdown;  // a video's "Reward in N s"
+    Ref<Text> countdown;  // a video's "Video ends in N s"
     std::function<void(bool toTheEnd)> onClosed;
     std::function<void()> onClick;
 

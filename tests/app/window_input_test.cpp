@@ -63,6 +63,31 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
     }
     return e;
 }
+SDL_Event Pad(Uint32 type, SDL_JoystickID which, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = which;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+// A game controller with no device behind it, so the window's own
+// controller path runs without a pad plugged in.
+struct VirtualPad {
+    VirtualPad() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        deviceIndex =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+    }
+    ~VirtualPad() {
+        if (deviceIndex >= 0) SDL_JoystickDetachVirtual(deviceIndex);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool ok() const { return deviceIndex >= 0; }
+    SDL_JoystickID instance() const { return SDL_JoystickGetDeviceInstanceID(deviceIndex); }
+    int deviceIndex = -1;
+};
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
     e.type = type;
@@ -250,20 +275,45 @@ TEST_F(WindowInputTest, EscapeTheControllersBAndATapCloseAFullScreenAdBeforeAnyt
     engine_.Frame(1.0 / 60.0);
     Tap(SDLK_ESCAPE);
     EXPECT_EQ(probe_->pauses, 1) << "with the ad gone, Escape pauses again";
-    // The controller's B stands for K.
+    // The controller's B, from a pad the window opened (a virtual one),
+    // and K that it stands for.
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = pad.deviceIndex;
+    Send(added);
     show();
-    Tap(SDLK_k);
+    Send(Pad(SDL_CONTROLLERBUTTONDOWN, pad.instance(), SDL_CONTROLLER_BUTTON_B));
+    EXPECT_EQ(closed, 1) << "a click comes with the release";
+    Send(Pad(SDL_CONTROLLERBUTTONUP, pad.instance(), SDL_CONTROLLER_BUTTON_B));
     EXPECT_EQ(closed, 2);
     engine_.Frame(1.0 / 60.0);
-    // A tap on the close button, top right of the ad's card; a tap on the
-    // shade around the card reaches nothing of the game.
+    show();
+    Tap(SDLK_k);
+    EXPECT_EQ(closed, 3);
+    engine_.Frame(1.0 / 60.0);
+    // A click on the close button, top right of the ad's card; a click on
+    // the shade around the card reaches nothing of the game.
     show();
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 1210, 30));
     Send(Mouse(SDL_MOUSEBUTTONUP, 1210, 30));
     EXPECT_EQ(probe_->pauses, 1) << "the pause button under the shade";
+    EXPECT_EQ(closed, 3);
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 1024, 156));
     Send(Mouse(SDL_MOUSEBUTTONUP, 1024, 156));
-    EXPECT_EQ(closed, 3);
+    EXPECT_EQ(closed, 4);
+    engine_.Frame(1.0 / 60.0);
+    // A finger on the close button, as on a phone.
+    show();
+    Send(Finger(SDL_FINGERDOWN, 5, 1024.0f / 1280, 156.0f / 720));
+    Send(Finger(SDL_FINGERUP, 5, 1024.0f / 1280, 156.0f / 720));
+    EXPECT_EQ(closed, 5);
+    EXPECT_EQ(desk.fullScreenAd(), nullptr);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = pad.instance();
+    Send(removed);
 }
 
 TEST_F(WindowInputTest, MouseAndFingersAreSeparatePointers) {

@@ -52,6 +52,76 @@ TEST(ADManagerStart, InitialisesPreloadsShowsTheSplashAndTheTopBannerAndStaysAli
         << "the banner stays";
 }
 
+// Every banner operation's view at its place and size on the 1280 x 720
+// canvas, and its hide operation taking it off while the slot keeps it.
+TEST(ADManagerBanners, EachShowPutsItsViewAtItsPlaceAndSizeAndItsHideTakesItOff) {
+    struct Row {
+        void (ADManager::*show)();
+        void (ADManager::*hide)();
+        std::shared_ptr<ads::AdMobBanner>* slot;
+        const char* object;
+        Rect rect;
+    };
+    const Row rows[] = {
+        {&ADManager::ShowBannerTop_Right,
+         &ADManager::HideBannerTop_Right,
+         &ADManager::Top_RightbannerView,
+         "/AdMobBannerTopCentre",
+         {480, 0, 320, 50}},
+        {&ADManager::ShowBannerTop_Left,
+         &ADManager::HideBannerTop_Left,
+         &ADManager::Top_LeftbannerView,
+         "/AdMobBannerTopLeft",
+         {0, 0, 320, 50}},
+        {&ADManager::ShowBannerLarge_Right,
+         &ADManager::HideBannerLarge_Right,
+         &ADManager::Large_RightbannerView,
+         "/AdMobBannerBottomRight",
+         {980, 470, 300, 250}},
+        {&ADManager::ShowBannerLarge_Left,
+         &ADManager::HideBannerLarge_Left,
+         &ADManager::Large_LeftbannerView,
+         "/AdMobBannerBottomLeft",
+         {0, 470, 300, 250}},
+        {&ADManager::ShowBannerBottom_Left,
+         &ADManager::HideBannerBottom_Left,
+         &ADManager::Bottom_LeftbannerView,
+         "/AdMobBannerBottomLeft",
+         {0, 670, 320, 50}},
+        {&ADManager::ShowBannerBottom_Right,
+         &ADManager::HideBannerBottom_Right,
+         &ADManager::Bottom_RightbannerView,
+         "/AdMobBannerBottomRight",
+         {960, 670, 320, 50}},
+    };
+    AdsTest t;
+    ADManager& m = t.Launch();
+    t.Advance(1.1);
+    ASSERT_TRUE(t.CloseFullScreen());  // the splash
+    m.HideBannerTop_Right();           // the start step's banner
+    t.Frames(1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.object);
+        (m.*row.show)();
+        ASSERT_TRUE(*row.slot);
+        EXPECT_EQ(t.engine().persistentScene().Find(row.object), nullptr) << "not before it loads";
+        t.Advance(1.1);
+        GameObject* banner = t.engine().persistentScene().Find(std::string(row.object) + "/Banner");
+        ASSERT_NE(banner, nullptr);
+        const Rect r = banner->GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_FLOAT_EQ(r.x, row.rect.x);
+        EXPECT_FLOAT_EQ(r.y, row.rect.y);
+        EXPECT_FLOAT_EQ(r.width, row.rect.width);
+        EXPECT_FLOAT_EQ(r.height, row.rect.height);
+        const std::shared_ptr<ads::AdMobBanner> view = *row.slot;
+        (m.*row.hide)();
+        t.Frames(1);
+        EXPECT_EQ(t.engine().persistentScene().Find(row.object), nullptr);
+        EXPECT_EQ(*row.slot, view) << "the slot keeps its reference";
+        (m.*row.hide)();  // hiding again does nothing
+    }
+}
+
 TEST(ADManagerRemoveAD, NonZeroKeepsBannersAndLevelEndAdsAwayButNotTheSplashOrInterstitial) {
     AdsTest t;
     // A banner from before the flag was set: hiding it is left alone too.

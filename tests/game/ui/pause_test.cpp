@@ -2,11 +2,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/type_builder.h"
 #include "engine/ui/image.h"
+#include "game/ads/ad_manager.h"
 #include "game/level/game_manager.h"
-#include "game/register_game_types.h"
 #include "game/ui/ui_manager.h"
+#include "kits/ads/ad_networks.h"
+#include "kits/ads/ad_surface.h"
+#include "kits/ads/house_ad_desk.h"
 #include "kits/browser/browser.h"
 #include "tests/game/game_test_helpers.h"
 
@@ -51,56 +53,66 @@ TEST(Pause, AfterDeathTheFormsKeepTheirSoundsButResumeUnmutesEverything) {
     EXPECT_FALSE(Muted(t, "/Players/Robot"));
 }
 
-// An ad manager stand-in: the real one lives in the opening scene.
-class FakeAds : public Behaviour {
-  public:
-    static void Reflect(TypeBuilder<FakeAds>& t) {
-        t.Op("ShowInterstitial", &FakeAds::ShowInterstitial).Op("GameplayAd", &FakeAds::GameplayAd);
+// The game's own ad manager, kept as the opening scene keeps it; its
+// preloads arrive after the offline networks' latency.
+struct KeptAdManager {
+    explicit KeptAdManager(GameplayTest& t) {
+        game::ADManager::ResetClassState();
+        manager =
+            &t.engine().persistentScene().CreateObject("ADManager").AddComponent<game::ADManager>();
     }
-    void ShowInterstitial() { ++interstitials; }
-    void GameplayAd() { ++levelEndAds; }
-    int interstitials = 0;
-    int levelEndAds = 0;
+    ~KeptAdManager() { game::ADManager::ResetClassState(); }
+    size_t shown(GameplayTest& t) const {
+        return ads::AdNetworks::Of(t.engine()).desk().history().size();
+    }
+    game::ADManager* manager = nullptr;
 };
 
 TEST(Pause, AsksTheAdManagerForAnInterstitialUnlessAdsAreRemoved) {
-    game::RegisterGameTypes();
-    const TypeInfo* real = TypeRegistry::Get().Find("ADManager");
-    if (real && real->type != typeid(FakeAds))
-        GTEST_SKIP() << "the game's own ad manager is registered; its tests cover this";
-    RegisterType<FakeAds, Behaviour>("ADManager");
     for (int removeAds : {0, 1}) {
         SCOPED_TRACE("RemoveAds = " + std::to_string(removeAds));
         GameplayTest t;
-        GameObject& keeper = t.engine().persistentScene().CreateObject("ADManager");
-        FakeAds& ads = keeper.AddComponent<FakeAds>();
+        KeptAdManager ads(t);
         t.store().SetInt("RemoveAds", removeAds);
         ASSERT_TRUE(t.Load(1));
-        EXPECT_EQ(t.ui().admanager.get(), &ads) << "found among the kept objects";
+        EXPECT_EQ(t.ui().admanager.get(), ads.manager) << "found among the kept objects";
+        t.Advance(1.2);
+        ASSERT_TRUE(ads.manager->interstitialLoaded());
+        if (ads::AdSurface* ad = ads::AdNetworks::Of(t.engine()).desk().fullScreenAd())
+            ad->Close();  // the launch splash
+        const size_t before = ads.shown(t);
         t.ui().Pause();
-        EXPECT_EQ(ads.interstitials, removeAds ? 0 : 1);
+        EXPECT_EQ(game::ADManager::shown, removeAds == 0);
+        EXPECT_EQ(ads.shown(t), before + (removeAds ? 0 : 1));
+        if (ads::AdSurface* ad = ads::AdNetworks::Of(t.engine()).desk().fullScreenAd()) ad->Close();
         t.ui().Resume();
+        t.Advance(1.2);
+        const size_t beforeEnd = ads.shown(t);
         t.ui().GameOverUI(true);
-        EXPECT_EQ(ads.levelEndAds, 0) << "the level-end ad is for phones only";
+        t.Advance(1.2);
+        EXPECT_EQ(ads.shown(t), beforeEnd) << "the level-end ad is for phones only";
     }
 }
 
 TEST(Pause, OnAPhoneTheLevelEndAsksForItsAdUnlessAdsAreRemoved) {
-    game::RegisterGameTypes();
-    const TypeInfo* real = TypeRegistry::Get().Find("ADManager");
-    if (real && real->type != typeid(FakeAds))
-        GTEST_SKIP() << "the game's own ad manager is registered; its tests cover this";
-    RegisterType<FakeAds, Behaviour>("ADManager");
     for (int removeAds : {0, 1}) {
         SCOPED_TRACE("RemoveAds = " + std::to_string(removeAds));
         GameplayTest t;
         Browser::Of(t.engine()).SetPlatform(DevicePlatform::Android);
-        FakeAds& ads =
-            t.engine().persistentScene().CreateObject("ADManager").AddComponent<FakeAds>();
+        KeptAdManager ads(t);
         t.store().SetInt("RemoveAds", removeAds);
         ASSERT_TRUE(t.Load(1));
+        t.Advance(1.2);
+        if (ads::AdSurface* ad = ads::AdNetworks::Of(t.engine()).desk().fullScreenAd())
+            ad->Close();  // the launch splash
+        const size_t before = ads.shown(t);
         t.ui().GameOverUI(false);
-        EXPECT_EQ(ads.levelEndAds, removeAds ? 0 : 1);
+        EXPECT_EQ(ads.shown(t), before + (removeAds ? 0 : 1));
+        if (!removeAds) {
+            EXPECT_EQ(
+                ads::AdNetworks::Of(t.engine()).desk().history().back(),
+                "VideoAds video: " + ads::AdNetworks::Of(t.engine()).desk().fullScreenAd()->ad);
+        }
         EXPECT_EQ(t.engine().time().timeScale, 0.0f);
     }
 }
