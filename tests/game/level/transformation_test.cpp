@@ -199,18 +199,53 @@ TEST(Transformation, FormButtonsPickTheTransitionOfTheCurrentForm) {
     EXPECT_EQ(back->TransitionNow(), -1) << "not after the player's death";
 }
 
-TEST(Transformation, TheHandlerHidesAndShowsBothRobotBodies) {
+// The shipped clips drive the figures: the robot's two halves are shown while
+// it folds, hidden once the shell has closed over them (by the clips' calls
+// to the handler), and the shell's pieces grow or shrink in their turn.
+TEST(Transformation, TheFiguresFoldTheRobotAwayAndBackOnTheirClipsEvents) {
+    struct Step {
+        int transition;  // -1: no new switch, only time
+        double advance;  // seconds after the previous step
+        bool bodiesShown;
+        const char* part;  // a part of the playing figure and its scale
+        float scale;
+    };
     GameplayTest t;
     ASSERT_TRUE(t.Load(4));
+    t.Advance(0.5);
     GameManager& gm = t.gm();
-    auto* handler = gm.car_T_Anim->GetComponent<game::RobotToCarTransformationHandler>();
-    ASSERT_NE(handler, nullptr);
-    handler->DisableRobot();
-    EXPECT_FALSE(handler->robotBody1->activeSelf());
-    EXPECT_FALSE(handler->robotBody2->activeSelf());
-    handler->EnableRobot();
-    EXPECT_TRUE(handler->robotBody1->activeSelf());
-    EXPECT_TRUE(handler->robotBody2->activeSelf());
+    GameObject* figure = nullptr;
+    int step = 0;
+    for (Step s : {
+             // Robot to car (3 s): the roof seals the folded robot at 1.9 s.
+             Step{2, 1.0, true, "Shell/Roof", 0.01f}, Step{-1, 1.0, false, "Shell/Roof", 1.0f},
+             Step{-1, 0.9, false, "Shell/Chassis", 1.0f},
+             // Car to robot (2.5 s): the robot shows as the roof lifts, the
+             // chassis shrinks away under it.
+             Step{3, 0.25, false, "Shell/Chassis", 1.0f},
+             Step{-1, 0.5, true, "Shell/Chassis", 1.0f}, Step{-1, 1.5, true, "Shell/Chassis", 0.01f},
+             // Robot to beast and back (2.5 s each): the hide closes at 1.6 s
+             // and opens from 0.6 s.
+             Step{0, 0.8, true, "Hide", 0.01f}, Step{-1, 1.2, false, "Hide", 1.0f},
+             Step{-1, 0.3, false, "Hide", 1.0f}, Step{1, 0.3, false, "Hide", 1.05f},
+             Step{-1, 1.1, true, "Hide", 0.01f}}) {
+        SCOPED_TRACE("step " + std::to_string(step++));
+        if (s.transition >= 0) {
+            t.Advance(0.4);  // the previous switch has ended
+            ASSERT_FALSE(gm.isTransforming);
+            gm.Transformation(s.transition);
+            figure = s.transition >= 2 ? gm.car_T_Anim.get() : gm.transformAnim.get();
+        }
+        t.Advance(s.advance);
+        ASSERT_TRUE(figure->activeInHierarchy());
+        auto* handler = figure->GetComponent<game::RobotToCarTransformationHandler>();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->robotBody1->activeSelf(), s.bodiesShown);
+        EXPECT_EQ(handler->robotBody2->activeSelf(), s.bodiesShown);
+        Transform* part = figure->transform().Find(s.part);
+        ASSERT_NE(part, nullptr);
+        EXPECT_NEAR(part->localScale().x, s.scale, 0.03f);
+    }
 }
 
 }  // namespace
