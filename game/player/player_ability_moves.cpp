@@ -46,6 +46,12 @@ void PlayerShootingControls::SetMoveLayer(float weight) {
     if (ss::Animator* a = anim.get()) a->SetLayerWeight(1, weight);
 }
 
+// The power buttons stay on screen in every form: a move asked for while
+// the robot is put away (beast or car) is no move at all.
+bool PlayerShootingControls::MoveAllowed() const {
+    return isActiveAndEnabled();
+}
+
 void PlayerShootingControls::StartMove(const ss::Ref<ss::Image>& img) {
     StartCoroutine(EnableRayCastTarget(img));
     MuteAudio();
@@ -60,6 +66,7 @@ void PlayerShootingControls::UseAbility(ss::GameObject* button) {
 }
 
 void PlayerShootingControls::StompAnim() {
+    if (!MoveAllowed()) return;
     StartMove(stompIMG);
     stomp = true;
     UseAbility(stompButton.get());
@@ -69,6 +76,7 @@ void PlayerShootingControls::StompAnim() {
 }
 
 void PlayerShootingControls::KickAnim() {
+    if (!MoveAllowed()) return;
     StartMove(kickIMG);
     SetActive(kickEffect, true);
     SetActive(kickEffect2, true);
@@ -77,12 +85,14 @@ void PlayerShootingControls::KickAnim() {
 }
 
 void PlayerShootingControls::WhackAnim() {
+    if (!MoveAllowed()) return;
     StartMove(whackIMG);
     SetMoveLayer(1.0f);
     if (ss::Animator* a = anim.get()) a->SetTrigger("Whack");
 }
 
 void PlayerShootingControls::Crouching() {
+    if (!MoveAllowed()) return;
     StartMove(crouchinhIMG);
     crouch = true;
     UseAbility(crouchButton.get());

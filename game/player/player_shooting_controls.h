@@ -100,6 +100,7 @@ class PlayerShootingControls : public ss::Behaviour {
     bool Refill(ss::GameObject* button);
     void SpawnAtMuzzle(const ss::GameObject& original, const ss::Transform& muzzle, bool flash);
     void LockStep(ss::Image* img, bool lock);
+    bool MoveAllowed() const;
     void StartMove(const ss::Ref<ss::Image>& img);
     void UseAbility(ss::GameObject* button);
     void SetMoveLayer(float weight);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
@@ -70,9 +72,26 @@ TEST(PlayerHealth, OnlyTheRobotFormFallsAndLeavesABlast) {
     ContentCopy content;
     content.Edit("GamePlay", [](nlohmann::ordered_json& scene) {
         auto& comps = ObjectAt(scene, "/Players/Robot")["components"];
-        for (size_t i = comps.size(); i-- > 0;)
+        for (size_t i = comps.size(); i-- > 0;) {
             if (comps[i]["type"] == "PlayerShootingControls" || comps[i]["type"] == "HoldToFire")
                 comps.erase(i);
+            else if (comps[i]["type"] == "Animator")
+                comps[i].erase("controller");  // its clips call the robot controls
+        }
+        // And the move buttons that call them.
+        std::function<void(nlohmann::ordered_json&)> unbind = [&](nlohmann::ordered_json& j) {
+            if (j.is_object()) {
+                if (j.value("type", "") == "Button" && j.contains("onClickTargets") &&
+                    j["onClickTargets"].dump().find("/Players/Robot\"") != std::string::npos) {
+                    j.erase("onClickTargets");
+                    j.erase("onClick");
+                }
+                for (auto& [k, v] : j.items()) unbind(v);
+            } else if (j.is_array()) {
+                for (auto& v : j) unbind(v);
+            }
+        };
+        unbind(scene);
     });
     GameplayTest t(&content);
     ASSERT_TRUE(t.Load(1));

@@ -17,7 +17,8 @@ TEST_P(RobotScenario, Holds) {
     EXPECT_NE(o.output.find(" 0 failed"), std::string::npos) << o.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, RobotScenario, ::testing::Values("robot_walks_and_fires.scn"));
+INSTANTIATE_TEST_SUITE_P(Scenarios, RobotScenario,
+                         ::testing::Values("robot_walks_and_fires.scn", "robot_stomp_button.scn"));
 
 }  // namespace
 }  // namespace ss::test

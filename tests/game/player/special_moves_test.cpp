@@ -185,5 +185,65 @@ TEST(SpecialMoves, GroundEffectsAppearAtTheMarkAtTheirFixedHeightsAndEnd) {
     EXPECT_EQ(find("CrouchEffect"), nullptr) << "gone after 2 s";
 }
 
+// Each move's button starts its clip on the move layer; the clip's own events
+// switch its pieces on as the limb gets there, and not before.
+TEST(SpecialMoves, TheMoveClipsSwitchTheirPiecesOnByTheirEvents) {
+    struct Case {
+        const char* move;
+        void (PlayerShootingControls::*press)();
+        const char* piece;  // under /Players/Robot/Moves
+        double before, after;
+    };
+    const Case cases[] = {
+        {"kick", &PlayerShootingControls::KickAnim, "KickCollider", 0.1, 0.35},
+        {"whack", &PlayerShootingControls::WhackAnim, "WhackCollider", 0.4, 0.6},
+        {"whack", &PlayerShootingControls::WhackAnim, "WhackEffect", 0.4, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.move) + " " + c.piece);
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(1));
+        GameObject& robot = t.Object("/Players/Robot");
+        (robot.GetComponent<PlayerShootingControls>()->*c.press)();
+        t.Advance(c.before);
+        EXPECT_FALSE(t.Active(std::string("/Players/Robot/Moves/") + c.piece));
+        t.Advance(c.after - c.before);
+        EXPECT_TRUE(t.Active(std::string("/Players/Robot/Moves/") + c.piece));
+    }
+}
+
+TEST(SpecialMoves, TheStompAndCrouchClipsStrikeAndSoundAtTheirImpact) {
+    for (const bool stomp : {true, false}) {
+        SCOPED_TRACE(stomp ? "stomp" : "crouch");
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(1));
+        GameObject& robot = t.Object("/Players/Robot");
+        auto* p = robot.GetComponent<PlayerShootingControls>();
+        if (stomp)
+            p->StompAnim();
+        else
+            p->Crouching();
+        AudioSource* sound = stomp ? p->stompNewAudio.get() : p->crouchingClip.get();
+        ASSERT_NE(sound, nullptr);
+        t.Advance(0.45);
+        EXPECT_EQ(sound->lastPlayed(), "");
+        t.Advance(0.25);
+        EXPECT_NE(sound->lastPlayed(), "") << "the impact event came";
+    }
+}
+
+TEST(SpecialMoves, APowerButtonAskingForAMoveWhileTheRobotIsAwayDoesNothing) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    GameObject& robot = t.Object("/Players/Robot");
+    auto* p = robot.GetComponent<PlayerShootingControls>();
+    robot.SetActive(false);
+    p->WhackAnim();
+    p->Crouching();
+    EXPECT_EQ(p->anim->TriggerCount("Whack"), 0);
+    EXPECT_FALSE(p->crouch);
+    EXPECT_FALSE(p->crouchButton->transform().GetChild(1)->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace ss::test
