@@ -3,6 +3,8 @@
 #include "engine/core/type_builder.h"
 #include "game/ads/ad_manager.h"
 #include "game/combat/aim_target.h"
+#include "game/combat/car_damage.h"
+#include "game/combat/car_damage_new.h"
 #include "game/combat/combat_damage.h"
 #include "game/combat/destroy.h"
 #include "game/combat/destroy_blast_enemies.h"
@@ -107,6 +109,9 @@ void RegisterGameTypes() {
     RegisterType<EnemyWalkAnimation, Behaviour>("EnemyWalkAnimation");
     RegisterType<ProjectileFlight, Behaviour>("ProjectileFlight");
     RegisterType<EnemyBullet, Behaviour>("EnemyBullet");
+    // Traffic car damage.
+    RegisterType<CarDamage, Behaviour>("CarDamage");
+    RegisterType<CarDamageNew, Behaviour>("CarDamageNew");
     // Effect lifetimes and kill volumes.
     RegisterType<DestroyBlastEnemies, Behaviour>("DestroyBlastEnemies");
     RegisterType<DestroyParticle, Behaviour>("DestroyParticle");

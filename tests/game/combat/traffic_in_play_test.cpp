@@ -9,7 +9,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/components/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "game/combat/car_damage.h"
+#include "game/combat/car_damage_new.h"
+#include "game/ui/ui_manager.h"
 #include "kits/traffic/traffic_spawner.h"
 #include "kits/traffic/traffic_vehicle.h"
 #include "tests/game/game_test_helpers.h"
@@ -36,6 +41,16 @@ class TrafficInPlay : public ::testing::Test {
             if (c.speed < 3.0f || flow.graph().lane(c.lane).length() - c.s < free) continue;
             if (flow.GapAhead(i) < free + 5.0f) continue;
             return i;
+        }
+        return -1;
+    }
+
+    // A driving car of the older (saloon) or newer (hatchback) kind.
+    int DrivingOfKind(bool newer) {
+        for (int i = 0; i < spawner->poolSize; ++i) {
+            GameObject* car = spawner->car(i);
+            if (!car || !spawner->flow()->car(i).active) continue;
+            if ((car->GetComponent<game::CarDamageNew>() != nullptr) == newer) return i;
         }
         return -1;
     }
@@ -123,6 +138,74 @@ TEST_F(TrafficInPlay, ACarSentToTheParkingPositionIsParkedAndReusedFirst) {
     EXPECT_TRUE(car->activeInHierarchy());
     EXPECT_EQ(spawner->parkedCars(), parked);
     EXPECT_GT(glm::distance(car->transform().position(), spawner->parkingPosition()), 100.0f);
+}
+
+TEST_F(TrafficInPlay, DestroyedCarsOfBothKindsScoreAndComeBackWholeFromTheParking) {
+    play.Advance(20.0);
+    const int saloon = DrivingOfKind(false), hatch = DrivingOfKind(true);
+    ASSERT_GE(saloon, 0);
+    ASSERT_GE(hatch, 0);
+    auto& older = *spawner->car(saloon)
+                       ->transform()
+                       .Find("Body")
+                       ->gameObject()
+                       .GetComponent<game::CarDamage>();
+    auto& newer = *spawner->car(hatch)->GetComponent<game::CarDamageNew>();
+    const glm::vec4 paint = older.gameObject().GetComponent<MeshRenderer>()->color;
+    const int points = play.ui().currentPoints;
+    older.ReduceEnemyHealth(40.0f);
+    newer.ReduceEnemyHealth(40.0f);
+    EXPECT_EQ(play.ui().currentPoints, points + 20);
+    const glm::vec3 wreckAt = spawner->car(saloon)->transform().position();
+    const glm::vec3 hatchAt = spawner->car(hatch)->transform().position();
+    play.Advance(2.0);
+    EXPECT_FALSE(spawner->flow()->car(saloon).active) << "the wreck stands";
+    EXPECT_LT(glm::distance(spawner->car(saloon)->transform().position(), wreckAt), 0.01f);
+    EXPECT_NE(older.gameObject().GetComponent<MeshRenderer>()->color, paint) << "scorched";
+    EXPECT_GT(glm::distance(spawner->car(hatch)->transform().position(), hatchAt), 1.0f)
+        << "parked at once (and perhaps placed again already)";
+    EXPECT_EQ(newer.health, 40.0f);
+    play.Advance(1.5);
+    EXPECT_FALSE(spawner->car(saloon)->activeInHierarchy()) << "parked after 3 s";
+    EXPECT_EQ(older.gameObject().GetComponent<MeshRenderer>()->color, paint);
+    // Both are the next spare cars the traffic takes.
+    spawner->SetPopulation(spawner->population + 2);
+    for (int i = 0;
+         i < 900 && !(spawner->flow()->car(saloon).active && spawner->flow()->car(hatch).active);
+         ++i)
+        play.Frames(1);
+    EXPECT_TRUE(spawner->flow()->car(saloon).active);
+    EXPECT_TRUE(spawner->flow()->car(hatch).active);
+    EXPECT_EQ(older.health, 40.0f);
+    EXPECT_EQ(newer.health, 40.0f);
+    EXPECT_TRUE(spawner->car(saloon)->GetComponent<Rigidbody>()->isKinematic());
+}
+
+TEST_F(TrafficInPlay, ACarStopsShortOfTheRobotInItsLaneAndDrivesOnWhenItStepsAside) {
+    play.Advance(8.0);
+    int slot = DrivingCar(24.0f);
+    for (int i = 0; i < 600 && slot < 0; ++i) {
+        play.Frames(1);
+        slot = DrivingCar(24.0f);
+    }
+    ASSERT_GE(slot, 0);
+    const TrafficFlow& flow = *spawner->flow();
+    const LanePoint at = flow.Ahead(slot, 20.0f);
+    GameObject& robot = play.Object("/Players/Robot");
+    robot.transform().SetPosition({at.position.x, 0.0f, at.position.y});
+    play.Advance(6.0);
+    EXPECT_LT(flow.car(slot).speed, 0.05f) << "stopped for the robot";
+    const glm::vec3 car = spawner->car(slot)->transform().position();
+    const float gap = glm::distance(glm::vec2(car.x, car.z), at.position);
+    EXPECT_GT(gap, 1.0f + 2.3f) << "short of the robot's body";
+    EXPECT_LT(gap, 1.0f + 2.3f + 6.0f);
+
+    // Off the road to the lane's right, onto the pavement.
+    const glm::vec2 aside = at.position + glm::vec2(at.direction.y, -at.direction.x) * 9.0f;
+    robot.transform().SetPosition({aside.x, 0.0f, aside.y});
+    const float odometer = flow.car(slot).odometer;
+    play.Advance(3.0);
+    EXPECT_GT(flow.car(slot).odometer, odometer + 10.0f);
 }
 
 }  // namespace
