@@ -85,8 +85,9 @@ PICTURES = {
         polygon([(-0.35, -0.05), (0.35, -0.05), (0.35, 0.15), (0.15, 0.2), (0.15, 0.85), (-0.2, 0.85),
                  (-0.2, 0.2), (-0.35, 0.15)], colour=STEEL),
         ring(0.75, 0.62, GOLD),
-        *[soldier(0.85 * math.cos(math.radians(d)), 0.85 * math.sin(math.radians(d)) - 0.2)
-          for d in (200, 250, 290, 340)],
+        # Inside the picture's edge, so none is cut in half.
+        *[soldier(0.85 * math.cos(math.radians(d)), 0.85 * math.sin(math.radians(d)) - 0.05)
+          for d in (200, 235, 305, 340)],
         box(-0.9, -0.35, 0.9, -0.25, colour=(90, 100, 120)),
     ),
 }
