@@ -60,6 +60,11 @@ SDL_Keycode KeyForControllerButton(SDL_GameControllerButton button) {
             return SDLK_4;
         case SDL_CONTROLLER_BUTTON_START:
             return SDLK_ESCAPE;
+        // The form switches: BEAST (and back) and CAR (and back on foot).
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return SDLK_q;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return SDLK_e;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             return SDLK_UP;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -80,6 +85,8 @@ std::span<const KeyRow> ControlsTable() {
         {"K", "B or left trigger", "fire the missile"},
         {"1 2 3 4", "X Y LB RB", "the ability buttons, left to right"},
         {"Escape", "Start", "pause (the pause button); in the pause panel, resume"},
+        {"Q", "Back", "BEAST: robot to beast and back"},
+        {"E", "right stick press", "CAR: robot to car; in the car, ROBOT"},
         {"F11 or Alt+Enter", "", "full screen on and off"},
         {"mouse, touch", "", "the on-screen controls (several fingers at once)"},
     };

@@ -411,6 +411,9 @@ TEST(WindowKeys, ControllerButtonsStandForTheSameKeys) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(std::string(SDL_GetKeyName(app::KeyForControllerButton(abilities[i]))),
                   std::to_string(i + 1));
+    // The form switch buttons' keys (BEAST Q, CAR and ROBOT E).
+    EXPECT_EQ(app::KeyForControllerButton(SDL_CONTROLLER_BUTTON_BACK), SDLK_q);
+    EXPECT_EQ(app::KeyForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSTICK), SDLK_e);
 }
 
 TEST(WindowKeys, SticksLoseTheirDeadZoneAndStayInTheCircle) {

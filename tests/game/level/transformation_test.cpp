@@ -216,19 +216,19 @@ TEST(Transformation, TheFiguresFoldTheRobotAwayAndBackOnTheirClipsEvents) {
     GameManager& gm = t.gm();
     GameObject* figure = nullptr;
     int step = 0;
-    for (Step s : {
-             // Robot to car (3 s): the roof seals the folded robot at 1.9 s.
-             Step{2, 1.0, true, "Shell/Roof", 0.01f}, Step{-1, 1.0, false, "Shell/Roof", 1.0f},
-             Step{-1, 0.9, false, "Shell/Chassis", 1.0f},
-             // Car to robot (2.5 s): the robot shows as the roof lifts, the
-             // chassis shrinks away under it.
-             Step{3, 0.25, false, "Shell/Chassis", 1.0f},
-             Step{-1, 0.5, true, "Shell/Chassis", 1.0f}, Step{-1, 1.5, true, "Shell/Chassis", 0.01f},
-             // Robot to beast and back (2.5 s each): the hide closes at 1.6 s
-             // and opens from 0.6 s.
-             Step{0, 0.8, true, "Hide", 0.01f}, Step{-1, 1.2, false, "Hide", 1.0f},
-             Step{-1, 0.3, false, "Hide", 1.0f}, Step{1, 0.3, false, "Hide", 1.05f},
-             Step{-1, 1.1, true, "Hide", 0.01f}}) {
+    for (Step s :
+         {// Robot to car (3 s): the roof seals the folded robot at 1.9 s.
+          Step{2, 1.0, true, "Shell/Roof", 0.01f}, Step{-1, 1.0, false, "Shell/Roof", 1.0f},
+          Step{-1, 0.9, false, "Shell/Chassis", 1.0f},
+          // Car to robot (2.5 s): the robot shows as the roof lifts, the
+          // chassis shrinks away under it.
+          Step{3, 0.25, false, "Shell/Chassis", 1.0f}, Step{-1, 0.5, true, "Shell/Chassis", 1.0f},
+          Step{-1, 1.5, true, "Shell/Chassis", 0.01f},
+          // Robot to beast and back (2.5 s each): the hide closes at 1.6 s
+          // and opens from 0.6 s.
+          Step{0, 0.8, true, "Hide", 0.01f}, Step{-1, 1.2, false, "Hide", 1.0f},
+          Step{-1, 0.3, false, "Hide", 1.0f}, Step{1, 0.3, false, "Hide", 1.05f},
+          Step{-1, 1.1, true, "Hide", 0.01f}}) {
         SCOPED_TRACE("step " + std::to_string(step++));
         if (s.transition >= 0) {
             t.Advance(0.4);  // the previous switch has ended
