@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(content_fuzz navmesh_fuzz scenario_fuzz settings_fuzz sound_recipe_fuzz)
+((${#targets[@]})) || targets=(content_fuzz navmesh_fuzz scenario_fuzz settings_fuzz sound_recipe_fuzz wav_fuzz
+  ads_config_fuzz)
 
 # The seed folders of each target.
 seeds() {
@@ -23,6 +24,8 @@ seeds() {
     scenario_fuzz) echo content/demo tests/game/scenarios tests/fixtures/menus tests/fuzz/corpus/scenario ;;
     settings_fuzz) echo tests/fixtures/store tests/fuzz/corpus/settings ;;
     sound_recipe_fuzz) echo content/sounds tests/fixtures/audio/sounds tests/fuzz/corpus/sound ;;
+    wav_fuzz) echo tests/fixtures/audio/sounds tests/fuzz/corpus/wav ;;
+    ads_config_fuzz) echo content/ads tests/fuzz/corpus/ads ;;
     *) echo "fuzz.sh: no fuzz target named '$1'" >&2; return 1 ;;
   esac
 }

@@ -2,12 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/audio/audio_clip_data.h"
 #include "engine/audio/audio_error.h"
+#include "engine/core/file_read.h"
 
 namespace ss {
 namespace {
@@ -149,10 +148,12 @@ AudioClipData AudioClipData::FromWav(std::span<const std::byte> bytes, std::stri
 }
 
 AudioClipData AudioClipData::LoadWav(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AudioError(path.string() + ": cannot open the sound file");
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AudioError(path.string() + ": cannot read the sound file");
+    // A minute of stereo at 48 kHz is 11 MB; a FIFO or a device named as a
+    // sound costs an error line, never a hang or all the memory.
+    constexpr size_t kMaxWavBytes = 32u << 20;
+    std::string raw, why;
+    if (file_read::ReadAll(path, kMaxWavBytes, raw, why) != file_read::Status::Ok)
+        throw AudioError(path.string() + ": cannot open the sound file: " + why);
     return FromWav(std::as_bytes(std::span(raw)), path.string());
 }
 

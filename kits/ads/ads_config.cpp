@@ -1,10 +1,11 @@
 #include "kits/ads/ads_config.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 
 namespace ss::ads {
 
@@ -208,10 +209,12 @@ std::string_view AdsModeName(AdsMode m) {
 ParsedAdsConfig ParseAdsConfig(std::string_view text, std::string_view file) {
     ParsedAdsConfig r;
     Json j;
-    try {
-        j = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        r.error = std::string(file) + ": " + e.what();
+    // The safe parser: a number past a double or nesting past its limit is
+    // an error at its line, not an exception nobody catches.
+    json_text::Problem problem;
+    if (!json_text::Parse(text, /*comments=*/true, j, problem)) {
+        r.error = std::string(file) + ": " + json_text::LineColumn(text, problem.byte) + ": " +
+                  problem.message;
         return r;
     }
     try {
@@ -243,15 +246,16 @@ ParsedAdsConfig ParseAdsConfig(std::string_view text, std::string_view file) {
 }
 
 ParsedAdsConfig ReadAdsConfig(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A configuration is a few kilobytes; a FIFO or a device in its place
+    // must cost an error line, not a hang.
+    constexpr size_t kMaxBytes = 1u << 20;
+    std::string text, why;
+    if (file_read::ReadAll(path, kMaxBytes, text, why) != file_read::Status::Ok) {
         ParsedAdsConfig r;
-        r.error = path.string() + ": cannot be read";
+        r.error = path.string() + ": cannot be read: " + why;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAdsConfig(text.str(), path.string());
+    return ParseAdsConfig(text, path.string());
 }
 
 }  // namespace ss::ads

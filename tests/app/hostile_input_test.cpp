@@ -44,6 +44,11 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
     std::filesystem::create_directories(dir.Path("folder"));
     const std::string fifo = dir.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* folder : {"ads_number", "ads_fifo"})
+        std::filesystem::copy(kRunner, dir.Path(folder), std::filesystem::copy_options::recursive);
+    dir.Write("ads_number/ads/ads.json", R"({"videoSeconds": 1e400})");
+    std::filesystem::create_directories(dir.Path("ads_fifo/ads"));
+    ASSERT_EQ(::mkfifo(dir.Path("ads_fifo/ads/ads.json").c_str(), 0600), 0);
     const std::string nav = Fixture("content/nav_game_segv_passfilter");
     const std::string detail = Fixture("content/nav_game_detail_null");
 
@@ -88,6 +93,14 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
          0,
          "navmesh/district.navmesh': tile 24: detail mesh 0: has no triangles; baking instead",
          "walk.scn: 10 lines, 0 failed"},
+        {"a number past a double in the ads configuration",
+         {"--headless", "--frames", "2", "--content", dir.Path("ads_number")},
+         1,
+         "ads/ads.json: line 1, column 18: the number 1e400 is beyond the range of a double"},
+        {"an ads configuration that is a FIFO",
+         {"--headless", "--frames", "2", "--content", dir.Path("ads_fifo")},
+         1,
+         "ads/ads.json: cannot be read: it is a FIFO, not a regular file"},
         {"a baked folder that does not exist",
          {"--headless", "--frames", "2", "--content", kRunner, "--baked", dir.Path("nowhere")},
          1,

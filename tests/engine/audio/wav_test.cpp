@@ -120,6 +120,16 @@ TEST(WavLoad, ReadsAFileAndNamesAMissingOne) {
     } catch (const AudioError& e) {
         EXPECT_NE(std::string(e.what()).find("missing.wav: cannot open"), std::string::npos);
     }
+    // A device never ends; it is refused before a byte is read.
+    try {
+        AudioClipData::LoadWav("/dev/zero");
+        FAIL();
+    } catch (const AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find("/dev/zero: cannot open the sound file: it is a "
+                                             "character device, not a regular file"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

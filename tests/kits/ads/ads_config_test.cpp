@@ -68,7 +68,9 @@ TEST(AdsConfig, BrokenValuesNameTheFileThePlaceAndTheRule) {
          "/houseAds/0/color: \"#RRGGBB\""},
         {"\"houseAds\": [", "\"houseAds\": [{\"name\": \"a\", \"title\": \"B\"},",
          "/houseAds/1/name: 'a' is used twice"},
-        {"]\n}", "]\n", "ads.json: [json.exception.parse_error"},
+        {"]\n}", "]\n", "ads.json: line 11, column 1: syntax error"},
+        {"\"accounts\": {", "\"videoSeconds\": 1e400, \"accounts\": {",
+         "ads.json: line 2, column 19: the number 1e400 is beyond the range of a double"},
     };
     for (const Case& c : cases) {
         std::string text = kGood;
