@@ -15,7 +15,6 @@
 #include "game/combat/enemy_missile_mover.h"
 #include "game/combat/enemy_robot_mover.h"
 #include "game/combat/enemy_robot_shooter.h"
-#include "game/combat/enemy_shoot_animation.h"
 #include "game/combat/enemy_tank.h"
 #include "game/combat/enemy_walk_animation.h"
 #include "game/combat/hit_flash.h"
@@ -101,7 +100,6 @@ void RegisterGameTypes() {
     RegisterType<EnemyRobotShooter, Behaviour>("EnemyRobotShooter");
     RegisterType<EnemyFireGroundedRobot, Behaviour>("EnemyFireGroundedRobot");
     RegisterType<EnemyRobotMover, Behaviour>("EnemyRobotMover");
-    RegisterType<EnemyShootAnimation, Behaviour>("EnemyShootAnimation");
     RegisterType<EnemyMissileMover, Behaviour>("EnemyMissileMover");
     RegisterType<EnemyTank, Behaviour>("EnemyTank");
     // Ground soldier and its bullet.

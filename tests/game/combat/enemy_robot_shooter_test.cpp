@@ -14,7 +14,6 @@
 #include "game/combat/enemy_fire_grounded_robot.h"
 #include "game/combat/enemy_missile_mover.h"
 #include "game/combat/enemy_robot_mover.h"
-#include "game/combat/enemy_shoot_animation.h"
 #include "game/combat/missile_mover.h"
 #include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
@@ -358,24 +357,6 @@ TEST_F(RobotShooter, TheIdleBlendDriftsToTheNewPoseThenHolds) {
     EXPECT_EQ(static_cast<int>(reached), target);
     level.Advance(2.0);
     EXPECT_FLOAT_EQ(r.anim->GetFloat("Idle"), reached);
-}
-
-TEST_F(RobotShooter, TheShootingAnimationFiresAtItsIntervalOnlyWhileShooting) {
-    Robot r = Make({0, 0, 0}, false);
-    auto& clip = r.root->AddComponent<game::EnemyShootAnimation>();
-    clip.animator = r.anim;
-    clip.shooter = r.shooter;
-    clip.interval = 0.5f;
-    r.shooter->agent = nullptr;  // its ticks leave "Shoot" alone
-    level.engine.RunPendingStarts();
-    level.Advance(1.0);
-    EXPECT_EQ(Count("Shot"), 0);
-    r.anim->SetBool("Shoot", true);
-    level.Advance(1.7);  // shots at 0.5, 1.0 and 1.5 s
-    EXPECT_EQ(Count("Shot"), 3);
-    r.anim->SetBool("Shoot", false);
-    level.Advance(1.0);
-    EXPECT_LE(Count("Shot"), 3);
 }
 
 }  // namespace

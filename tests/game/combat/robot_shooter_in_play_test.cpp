@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -124,6 +125,60 @@ TEST(RobotShooterInPlay, PatrolsTheStreetsThenFindsChasesAndShootsTheRobot) {
         });
     }
     EXPECT_GT(towards, 0);
+}
+
+// The shots come from the shooting clip's EnemyShoot event: one per 0.8 s
+// pass, the first 0.4 s after the robot stands to shoot, with the cannon's
+// flash; none once "Shoot" is let go.
+TEST(RobotShooterInPlay, TheShootingClipFiresOneShotAPassWhileShootHolds) {
+    GameplayTest t;
+    t.engine().random().Seed(3);
+    ASSERT_TRUE(t.Load(1));
+    t.gm().robotPlayer->transform().SetPosition({-120, 0, 120});  // undetected
+    t.Advance(3.1);
+    std::vector<EnemyRobotShooter*> shooters = Shooters(t);
+    ASSERT_FALSE(shooters.empty());
+    EnemyRobotShooter& s = *shooters[0];
+    s.agent = nullptr;  // its ticks leave "Shoot" to the test
+    Transform* muzzle = s.bulletSpawnPoint.get();
+    ASSERT_NE(muzzle, nullptr);
+    GameObject* flash = nullptr;
+    if (Transform* f = s.transform().Find("Model/Pelvis/Torso/ShoulderR/Cannon/Flash"))
+        flash = &f->gameObject();
+    ASSERT_NE(flash, nullptr);
+
+    std::set<GameObject*> live;
+    std::vector<double> shotAt;
+    bool flashed = false;
+    double clock = 0;
+    auto run = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+            t.Frames(1);
+            clock += 1.0 / 60.0;
+            flashed = flashed || flash->activeSelf();
+            std::set<GameObject*> now;
+            t.engine().activeScene().ForEachObject([&](GameObject& g) {
+                if (!g.activeInHierarchy() || g.name() != "EnemyShot") return;
+                now.insert(&g);
+                if (!live.count(&g) &&
+                    glm::distance(g.transform().position(), muzzle->position()) < 2.0f)
+                    shotAt.push_back(clock);
+            });
+            live = now;
+        }
+    };
+    s.eRM->animator->SetBool("Shoot", true);
+    run(1.8);
+    ASSERT_EQ(shotAt.size(), 2u);
+    EXPECT_NEAR(shotAt[0], 0.4, 0.05);
+    EXPECT_NEAR(shotAt[1] - shotAt[0], 0.8, 0.05);
+    EXPECT_TRUE(flashed);
+    s.eRM->animator->SetBool("Shoot", false);
+    run(0.5);  // the fade out finishes its pass: at most the shot due at 2.0 s
+    const size_t settled = shotAt.size();
+    run(2.0);
+    EXPECT_EQ(shotAt.size(), settled);
+    EXPECT_LE(settled, 3u);
 }
 
 }  // namespace
