@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "engine/render/components/mesh_renderer.h"
@@ -77,9 +78,12 @@ void EnemyTank::Update() {
         nextFireTime_ = now;
         ss::GameObject* shot = rocket.get();
         ss::GameObject* pivot = WeaponsPivot.empty() ? nullptr : WeaponsPivot[0].get();
-        if (!dead_ && shot && pivot)
+        if (!dead_ && shot && pivot) {
             engine().activeScene().Service<SpawnPool>().Spawn(*shot, pivot->transform().position(),
                                                               pivot->transform().rotation());
+            // The figure's recoil; a tank without clips just fires.
+            if (ss::Animator* a = gameObject().GetComponent<ss::Animator>()) a->SetTrigger("Shoot");
+        }
         nextFireTime_ += fireRate;
     }
 }
