@@ -91,6 +91,11 @@ bool ADManager::adsRemoved() const {
     return engine().store().GetInt(progress::kRemoveAD) != 0;
 }
 
+void ADManager::OnEnable() {
+    // Only counted, so the per-frame step can see a second manager.
+    networks().Enlist(*this);
+}
+
 void ADManager::Start() {
     // Nothing happens on wake: the start step does it all, in this order.
     engine().KeepAcrossLoads(gameObject());
@@ -106,7 +111,7 @@ void ADManager::Start() {
 void ADManager::Update() {
     // Two managers (the opening scene loaded twice) remove themselves: each
     // one that sees the other goes at the end of the frame.
-    if (!adsRemoved() && engine().FindObjectsOfType<ADManager>().size() >= 2) {
+    if (!adsRemoved() && networks().liveGateways() >= 2) {
         engine().Destroy(gameObject());
     }
     if (shown && interstitial && !interstitial->IsLoaded()) {

@@ -34,6 +34,7 @@ class ADManager : public Behaviour {
     static void Reflect(TypeBuilder<ADManager>& t);
     ~ADManager() override;
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 

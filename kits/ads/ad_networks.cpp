@@ -1,5 +1,9 @@
 #include "kits/ads/ad_networks.h"
 
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_manager.h"
@@ -61,6 +65,19 @@ void AdNetworks::SetMode(AdsMode mode) {
 
 void AdNetworks::SetOnScreen(bool onScreen) {
     desk_->SetOnScreen(onScreen);
+}
+
+void AdNetworks::Enlist(Behaviour& gateway) {
+    for (const Ref<Behaviour>& g : gateways_)
+        if (g.get() == &gateway) return;
+    gateways_.emplace_back(&gateway);
+}
+
+int AdNetworks::liveGateways() {
+    std::erase_if(gateways_, [](const Ref<Behaviour>& g) { return !g; });
+    return static_cast<int>(
+        std::count_if(gateways_.begin(), gateways_.end(),
+                      [](const Ref<Behaviour>& g) { return g->gameObject().activeInHierarchy(); }));
 }
 
 void AdNetworks::Update(float) {

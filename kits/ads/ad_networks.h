@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/scene/scene_service.h"
 #include "kits/ads/admob.h"
 #include "kits/ads/ads_config.h"
@@ -20,6 +22,7 @@
 #include "kits/ads/video_ads.h"
 
 namespace ss {
+class Behaviour;
 class Engine;
 class Scene;
 }  // namespace ss
@@ -60,6 +63,13 @@ class AdNetworks : public SceneService {
     void SetStartApp(std::unique_ptr<StartAppAds> n) { startApp_ = std::move(n); }
     void SetAudienceNetwork(std::unique_ptr<AudienceNetwork> n) { audience_ = std::move(n); }
 
+    // The scripts that reach the networks for the game (its ad manager)
+    // enlist here when enabled, so one can tell whether another is loaded
+    // without walking every object each frame. Counted: not destroyed and
+    // on an active object.
+    void Enlist(Behaviour& gateway);
+    int liveGateways();
+
     void Update(float dt) override;
 
   private:
@@ -70,6 +80,7 @@ class AdNetworks : public SceneService {
     std::unique_ptr<VideoAdNetwork> video_;
     std::unique_ptr<StartAppAds> startApp_;
     std::unique_ptr<AudienceNetwork> audience_;
+    std::vector<Ref<Behaviour>> gateways_;
 };
 
 }  // namespace ss::ads
