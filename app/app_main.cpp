@@ -1,10 +1,15 @@
 #include "app/app_main.h"
 
+#include <algorithm>
+
 #include "app/application.h"
+#include "app/autopilot_runner.h"
 #include "app/headless_runner.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/window_runner.h"
 #include "engine/core/file_read.h"
+#include "engine/store/settings_store.h"
+#include "game/level/saved_progress.h"
 
 namespace ss::app {
 
@@ -52,11 +57,26 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     Application app(options);
     if (!app.Init()) return 1;
+    int autopilotLevel = 0;
+    if (options.autopilot) {
+        // A level past the padlocks is opened in the store first, as a saved
+        // game that has reached it would have it; level select does the rest.
+        SettingsStore& store = app.store();
+        namespace progress = game::progress;
+        autopilotLevel = options.level
+                             ? *options.level
+                             : std::clamp(store.GetInt(progress::kCurrentLevel) + 1, 1, 20);
+        if (store.GetInt(progress::kUnlockedLevels) < autopilotLevel - 1)
+            store.SetInt(progress::kUnlockedLevels, autopilotLevel - 1);
+    }
     if (!options.scenario || options.scene)
         if (!app.LoadStartScene()) return 1;
 
     std::unique_ptr<Frontend> frontend;
-    if (options.scenario) {
+    if (options.autopilot) {
+        frontend =
+            std::make_unique<AutopilotRunner>(autopilotLevel, options.levels, options.record);
+    } else if (options.scenario) {
         auto runner = std::make_unique<ScenarioRunner>(std::move(script), out, err);
         if (options.window)
             frontend = MakeScenarioWindowFrontend(options, std::move(runner));

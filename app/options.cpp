@@ -97,6 +97,21 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                 else
                     o.platform = v;
             }
+        } else if (name == "--autopilot") {
+            flag(o.autopilot);
+        } else if (name == "--level" || name == "--levels") {
+            int64_t n = 0;
+            if (value(v)) {
+                if (!Whole(v, n) || n < 1 || n > 20)
+                    r.error =
+                        std::string(name) + " needs a whole number from 1 to 20, got '" + v + "'";
+                else if (name == "--level")
+                    o.level = static_cast<int>(n);
+                else
+                    o.levels = static_cast<int>(n);
+            }
+        } else if (name == "--record") {
+            if (value(v)) o.record = v;
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
@@ -112,13 +127,21 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                   (o.headless   ? "--headless"
                    : o.scenario ? "--scenario"
                                 : "--window");
+    if (r.error.empty() && !o.autopilot && (o.level || o.levels != 1 || o.record))
+        r.error = "--level, --levels and --record go with --autopilot";
+    if (r.error.empty() && o.autopilot && (o.scenario || o.screenshot || o.frames))
+        r.error = std::string("--autopilot plays a session of its own; it cannot be used with ") +
+                  (o.scenario     ? "--scenario"
+                   : o.screenshot ? "--screenshot"
+                                  : "--frames");
     return r;
 }
 
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
-           "                   [--screenshot FILE] [--ads MODE] [--platform NAME] [--help]\n"
+           "                   [--screenshot FILE] [--ads MODE] [--platform NAME]\n"
+           "                   [--autopilot [--level N] [--levels K] [--record FILE]] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -141,6 +164,13 @@ std::string HelpText() {
            "  --ads MODE       serve (as content/ads/ads.json says), fail (every ad network\n"
            "                   fails) or nofill (no request is ever filled)\n"
            "  --platform NAME  run as desktop, android or ios (phones ask for more ads)\n"
+           "  --autopilot      the autopilot plays from launch, headless, and prints one line\n"
+           "                   per level; exits 0 when it won every level, 1 otherwise\n"
+           "                   (see docs/autopilot.md)\n"
+           "  --level N        with --autopilot: start at level N (1 to 20; default: the\n"
+           "                   stored current level)\n"
+           "  --levels K       with --autopilot: play K levels in a row (default 1)\n"
+           "  --record FILE    with --autopilot: write its touches as a scenario\n"
            "  --help           show this text\n";
 }
 

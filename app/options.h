@@ -29,6 +29,13 @@ struct Options {
     // Run as this platform ("android", "ios", "desktop"): phones ask for
     // ads where a desktop does not.
     std::optional<std::string> platform;
+    // The autopilot plays (headless): from launch through `levels` levels
+    // in a row, starting at `level` (the number a player sees; none: the
+    // stored current level); `record` writes its touches as a scenario.
+    bool autopilot = false;
+    std::optional<int> level;
+    int levels = 1;
+    std::optional<std::string> record;
 };
 
 struct ParsedOptions {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it: in a window where
-# there is a display, otherwise a headless demo that plays a level by itself.
+# there is a display, otherwise a headless demo: the autopilot plays from
+# launch through two won levels (docs/autopilot.md), on settings of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,5 +11,7 @@ game=build/release/app/steelstride
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$game" "$@"
 fi
-echo "No display found: running the headless demo."
-exec "$game" --headless --scenario content/demo/headless_demo.scn "$@"
+echo "No display found: the autopilot plays two levels."
+store=$(mktemp)
+trap 'rm -f "$store"' EXIT
+"$game" --autopilot --levels 2 --store "$store" "$@"

@@ -1,6 +1,7 @@
 #include "app/scenario/scenario_runner.h"
 
 #include "app/application.h"
+#include "app/scenario/pointer_touch.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -133,41 +134,10 @@ void ScenarioRunner::StepFrame(Engine& engine) {
 bool ScenarioRunner::Pointer(const Command& c, std::string& problem) {
     GameObject* g = world_->ResolveObject(c, problem);
     if (!g) return false;
-    if (!g->activeInHierarchy()) {
-        problem = g->Path() + " is not active: nothing there can be touched";
-        return false;
-    }
-    // The interface widgets take a scripted pointer through these operations;
-    // like a finger's, each goes to every component on the object that has
-    // it (a held drive button is a Button and the VirtualButton it holds).
-    const ObjectId id = g->id();
-    auto send = [&](const char* op) {
-        bool sent = false;
-        if (!ObjectRegistry::Find(id)) return sent;
-        // A handler may add or remove components, or end the object.
-        for (size_t i = 0; i < g->components().size(); ++i) {
-            Component& comp = *g->components()[i];
-            const TypeInfo* t = TypeRegistry::Get().Of(comp);
-            if (!t || !t->FindOperation(op, 0)) continue;
-            CallOperation(comp, op, {});
-            sent = true;
-            if (!ObjectRegistry::Find(id)) break;
-        }
-        return sent;
-    };
-    bool any = false;
-    if (c.kind == Command::Kind::Press) {
-        any = send("OnPointerDown");
-        any = send("OnPointerUp") || any;
-        any = send("OnPointerClick") || any;
-    } else {
-        any = send(c.kind == Command::Kind::Hold ? "OnPointerDown" : "OnPointerUp");
-    }
-    if (!any)
-        problem = g->Path() +
-                  " has nothing that takes a pointer (OnPointerDown, OnPointerUp, "
-                  "OnPointerClick)";
-    return any;
+    const Touch touch = c.kind == Command::Kind::Press  ? Touch::Press
+                        : c.kind == Command::Kind::Hold ? Touch::Hold
+                                                        : Touch::Release;
+    return TouchObject(*g, touch, problem);
 }
 
 bool ScenarioRunner::Expect(const Command& c, Application& app, std::string& problem) {

@@ -32,6 +32,13 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--window", "--screenshot", "x.png"}, "it cannot be used with --window"},
         {{"--ads", "sometimes"}, "--ads needs serve, fail or nofill, got 'sometimes'"},
         {{"--platform", "windows"}, "--platform needs desktop, android or ios, got 'windows'"},
+        {{"--autopilot", "--level", "0"}, "--level needs a whole number from 1 to 20, got '0'"},
+        {{"--autopilot", "--level", "21"}, "--level needs a whole number from 1 to 20, got '21'"},
+        {{"--autopilot", "--levels", "two"}, "--levels needs a whole number from 1 to 20"},
+        {{"--level", "3"}, "--level, --levels and --record go with --autopilot"},
+        {{"--record", "x.scn"}, "--level, --levels and --record go with --autopilot"},
+        {{"--autopilot", "--scenario", "x"}, "it cannot be used with --scenario"},
+        {{"--autopilot", "--frames", "9"}, "it cannot be used with --frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -47,7 +54,8 @@ TEST(Executable, HelpListsEveryOption) {
     RunResult r = RunBinary({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--headless", "--window", "--scene", "--frames", "--seed", "--store",
-                               "--content", "--scenario", "--ads", "--platform", "--help"})
+                               "--content", "--scenario", "--ads", "--platform", "--autopilot",
+                               "--level", "--levels", "--record", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -1,5 +1,5 @@
-// The demo that scripts/play.sh runs without a display must keep playing
-// through: launch, consent, menus, a won level and the next one.
+// The demo that scripts/play.sh runs without a display: the autopilot plays
+// from launch through the consent, the menus and two won levels.
 #include <gtest/gtest.h>
 
 #include "tests/app/app_test_helpers.h"
@@ -7,13 +7,12 @@
 namespace ss::test {
 namespace {
 
-TEST(HeadlessDemo, PlaysFromLaunchToTheSecondLevel) {
-    const RunResult r = RunBinary(
-        {"--headless", "--scenario", STEELSTRIDE_SOURCE_DIR "/content/demo/headless_demo.scn"});
+TEST(HeadlessDemo, TheAutopilotPlaysFromLaunchThroughTwoWonLevels) {
+    TempDir dir;
+    const RunResult r = RunBinary({"--autopilot", "--levels", "2", "--store", dir.Path("s.txt")});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("0 failed"), std::string::npos) << r.out << r.err;
-    EXPECT_NE(r.out.find("store UnlockedLevels = 1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("GameManager.levelNo = 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("autopilot: level 1 won"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("autopilot: level 2 won"), std::string::npos) << r.out;
 }
 
 }  // namespace

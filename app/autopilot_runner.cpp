@@ -1,0 +1,147 @@
+#include "app/autopilot_runner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "app/application.h"
+#include "app/scenario/pointer_touch.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "game/autopilot/autopilot.h"
+
+namespace ss::app {
+
+namespace {
+// Longer than the longest level's countdown, its story and the menus before.
+constexpr int64_t kMostFrames = 60 * 60 * 15;
+
+volatile std::sig_atomic_t autopilotStopRequested = 0;
+extern "C" void RequestAutopilotStop(int) {
+    autopilotStopRequested = 1;
+}
+
+// A path as a scenario line writes it: quoted when it holds a space.
+std::string ScenarioPath(const std::string& path) {
+    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+}
+
+std::string Seconds(int64_t frames) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g",
+                  static_cast<double>(frames) * Application::kFrameTime);
+    return text;
+}
+
+std::string Line(const game::PilotTouch& t) {
+    using Kind = game::PilotTouch::Kind;
+    switch (t.kind) {
+        case Kind::Axis: {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", static_cast<double>(t.value));
+            return "axis " + t.name + " " + value;
+        }
+        case Kind::Hold:
+            return "hold " + ScenarioPath(t.name);
+        case Kind::Release:
+            return "release " + ScenarioPath(t.name);
+        case Kind::Press:
+            return "press " + ScenarioPath(t.name);
+    }
+    return {};
+}
+
+std::string Summary(const game::Autopilot& pilot) {
+    using Outcome = game::Autopilot::Outcome;
+    const char* result = pilot.outcome() == Outcome::Won    ? "won"
+                         : pilot.outcome() == Outcome::Lost ? "lost"
+                                                            : "unfinished";
+    const game::PilotKills& k = pilot.kills();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "autopilot: level %d %s after %.1f s of play; kills %d (soldiers %d, robot "
+                  "shooters %d, tanks %d); points %d; health %.0f",
+                  pilot.levelPlayed(), result, static_cast<double>(pilot.secondsPlayed()),
+                  k.total(), k.soldiers, k.robots, k.tanks, pilot.points(),
+                  static_cast<double>(pilot.healthLeft()));
+    return line;
+}
+
+Scene* SceneHolding(Engine& engine, const std::string& path, GameObject*& found) {
+    for (Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+        if ((found = s->Find(path))) return s;
+    return nullptr;
+}
+
+// Sends one touch; a touch the interface refuses is logged, not fatal: the
+// autopilot looks again before the next frame.
+void Send(Engine& engine, const game::PilotTouch& t) {
+    if (t.kind == game::PilotTouch::Kind::Axis) {
+        engine.input().SetAxis(t.name, t.value);
+        return;
+    }
+    GameObject* g = nullptr;
+    if (!SceneHolding(engine, t.name, g)) {
+        log::Info("autopilot: no object at " + t.name);
+        return;
+    }
+    const Touch touch = t.kind == game::PilotTouch::Kind::Press  ? Touch::Press
+                        : t.kind == game::PilotTouch::Kind::Hold ? Touch::Hold
+                                                                 : Touch::Release;
+    std::string problem;
+    if (!TouchObject(*g, touch, problem)) log::Info("autopilot: " + problem);
+}
+}  // namespace
+
+int AutopilotRunner::Run(Application& app) {
+    Engine& engine = app.engine();
+    std::ofstream record;
+    if (record_) {
+        record.open(*record_, std::ios::trunc);
+        if (!record) {
+            std::cerr << "steelstride: cannot write the record file '" << *record_ << "'\n";
+            return 2;
+        }
+        record << "# A session the autopilot played, written down as a player's touches.\n"
+               << "store-clear\nload 0\n";
+    }
+    autopilotStopRequested = 0;
+    auto previousInt = std::signal(SIGINT, RequestAutopilotStop);
+    auto previousTerm = std::signal(SIGTERM, RequestAutopilotStop);
+
+    game::Autopilot pilot(level_);
+    std::vector<game::PilotTouch> touches;
+    int64_t frame = 0, written = 0;
+    int won = 0;
+    bool lost = false;
+    for (; frame < kMostFrames && !autopilotStopRequested && !lost; ++frame) {
+        if (pilot.outcome() != game::Autopilot::Outcome::Playing) {
+            std::cout << Summary(pilot) << std::endl;
+            lost = pilot.outcome() == game::Autopilot::Outcome::Lost;
+            if (!lost && ++won == levels_) break;
+            if (!lost) pilot.ContinueAfterWin();
+            continue;
+        }
+        touches.clear();
+        pilot.Decide(engine, touches);
+        for (const game::PilotTouch& t : touches) {
+            Send(engine, t);
+            if (!record) continue;
+            if (frame > written) record << "wait " << Seconds(frame - written) << "\n";
+            written = frame;
+            record << Line(t) << "\n";
+        }
+        engine.Frame(Application::kFrameTime);
+    }
+    if (record && frame > written) record << "wait " << Seconds(frame - written) << "\n";
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    if (won < levels_ && !lost) std::cout << Summary(pilot) << std::endl;
+    return won == levels_ ? 0 : 1;
+}
+
+}  // namespace ss::app

@@ -1,0 +1,99 @@
+#pragma once
+// The autopilot: a player made of code. Before every frame it looks at what
+// a player would see (which panel is up, where the enemies are, where the
+// robot is heading, whether the guns have locked on) and says what to touch:
+// the joystick's axes, the fire and missile buttons held or let go, a press
+// on a button of the interface. It reads the game and never changes it; the
+// front end that runs it sends the touches through the same virtual input a
+// finger or a key would, so whatever it does a player could do.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/ref.h"
+
+namespace ss {
+class Engine;
+class GameObject;
+class Scene;
+}  // namespace ss
+
+namespace ss::game {
+
+// One touch, in the words of a scenario line (`axis`, `hold`, `release`,
+// `press`), so a session can be written down and played again.
+struct PilotTouch {
+    enum class Kind { Axis, Hold, Release, Press };
+    Kind kind = Kind::Axis;
+    std::string name;  // an axis name, or the path of an interface object
+    float value = 0.0f;
+};
+
+// Kills by kind, as the autopilot saw enemies fall.
+struct PilotKills {
+    int soldiers = 0;
+    int robots = 0;
+    int tanks = 0;
+    int total() const { return soldiers + robots + tanks; }
+};
+
+class Autopilot {
+  public:
+    enum class Outcome { Playing, Won, Lost };
+
+    // `levelNumber` is the level a player sees (1 to 20) to pick in level
+    // select.
+    explicit Autopilot(int levelNumber) : levelNumber_(levelNumber) {}
+
+    // What to touch before the next frame (appended to `out`).
+    void Decide(Engine& engine, std::vector<PilotTouch>& out);
+
+    Outcome outcome() const { return outcome_; }
+    // After a win: press the win panel's Next and play the level it starts.
+    void ContinueAfterWin();
+    // The level played (1-based), once the gameplay scene has started one.
+    int levelPlayed() const { return levelPlayed_; }
+    // Game seconds from the story's confirm to the level's end (or now).
+    float secondsPlayed() const { return secondsPlayed_; }
+    const PilotKills& kills() const { return kills_; }
+    int points() const { return points_; }
+    float healthLeft() const { return health_; }
+
+  private:
+    struct Seen {
+        Ref<GameObject> object;
+        int kind = 0;  // 0 soldier, 1 robot shooter, 2 tank
+    };
+
+    void Menus(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
+    void Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
+    void Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
+    void CountKills(Scene& scene);
+    // A press on the object at `path` if it is there and showing, at most
+    // one press every half second, as a finger would.
+    bool PressIfShown(Engine& engine, Scene& scene, const std::string& path,
+                      std::vector<PilotTouch>& out);
+    void SetAxis(const char* name, float value, float& current, std::vector<PilotTouch>& out);
+    void SetHeld(const std::string& path, bool held, bool& current, std::vector<PilotTouch>& out);
+
+    int levelNumber_ = 0;
+    Outcome outcome_ = Outcome::Playing;
+    int levelPlayed_ = 0;
+    float secondsPlayed_ = 0.0f;
+    double playStartedAt_ = -1.0;
+    double lastPressAt_ = -1.0;
+    double missileAt_ = -10.0;
+    PilotKills kills_;
+    int points_ = 0;
+    float health_ = 0.0f;
+    float horizontal_ = 0.0f;
+    float vertical_ = 0.0f;
+    bool firing_ = false;
+    bool missileHeld_ = false;
+    bool pressNext_ = false;      // a won level waits for its Next
+    bool awaitingLevel_ = false;  // Next pressed; the old level still shows
+    std::vector<Seen> seen_;
+};
+
+}  // namespace ss::game

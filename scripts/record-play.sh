@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Writes tests/game/scenarios/wins_levels_1_and_2_by_play.scn: the autopilot
+# plays levels 1 and 2 from a fresh store with seed 1, and its touches (axis,
+# hold, release, press and wait lines only) become a scenario, with the
+# checks of both wins added: the proof that both levels are won by play. Run
+# this again whenever the world or the enemies change what happens in those
+# levels (the scenario then fails at its first check).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/release/app/steelstride}
+out=tests/game/scenarios/wins_levels_1_and_2_by_play.scn
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$game" --autopilot --levels 2 --seed 1 --store "$work/store.txt" --record "$work/touches.scn" \
+  | grep '^autopilot:' | tee "$work/summary.txt"
+{
+  echo "# Levels 1 and 2 won by play: a session from launch through the menus and"
+  echo "# two won levels, by touches alone (the joystick's axes, FIRE and MISSILE"
+  echo "# held and let go, presses on the interface, waits). The autopilot played"
+  echo "# it with seed 1 and scripts/record-play.sh wrote it down."
+  sed 's/^/# /' "$work/summary.txt"
+  # The level 1 win shows its panel before the pilot presses Next.
+  awk '
+    /^press \/Canvas\/WinPanel\/Next$/ && !seen {
+      print "expect active /Canvas/WinPanel"
+      print "print UIManager.currentPoints"
+      print "print GameManager.playerHealth"
+      print "expect store UnlockedLevels == 1"
+      seen = 1
+    }
+    !/^#/ { print }
+  ' "$work/touches.scn"
+  echo "expect active /Canvas/WinPanel"
+  echo "print GameManager.levelNo"
+  echo "print UIManager.currentPoints"
+  echo "print GameManager.playerHealth"
+  echo "expect store UnlockedLevels == 2"
+} > "$out"
+echo "wrote $out ($(wc -l < "$out") lines)"

@@ -1,0 +1,94 @@
+// The autopilot through the real executable: it wins levels by playing
+// from a fresh store, says so in one line and its exit code, and what it
+// writes down plays the same session again as a scenario of touches.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/app_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+std::string SummaryOf(const std::string& out) {
+    const size_t at = out.find("autopilot: level");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
+    struct Case {
+        const char* level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1", "autopilot: level 1 won"},
+        {"2", "autopilot: level 2 won"},
+        {"5", "autopilot: level 5 won"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TempDir dir;
+        const RunResult r = RunBinary(
+            {"--autopilot", "--level", c.level, "--seed", "1", "--store", dir.Path("s.txt")});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_NE(SummaryOf(r.out).find(c.line), std::string::npos) << r.out;
+    }
+}
+
+TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
+    // The last level's 1050 points are past what the robot alone reaches.
+    TempDir dir;
+    const RunResult r = RunBinary({"--autopilot", "--level", "20", "--store", dir.Path("s.txt")});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(SummaryOf(r.out).find("autopilot: level 20 lost"), std::string::npos) << r.out;
+    EXPECT_NE(SummaryOf(r.out).find("health 0"), std::string::npos) << r.out;
+}
+
+TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
+    TempDir dir;
+    const std::string record = dir.Path("touches.scn");
+    const RunResult first = RunBinary(
+        {"--autopilot", "--level", "1", "--store", dir.Path("a.txt"), "--record", record});
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    // The same build and seed play the same session.
+    const RunResult again =
+        RunBinary({"--autopilot", "--level", "1", "--store", dir.Path("b.txt")});
+    EXPECT_EQ(SummaryOf(again.out), SummaryOf(first.out));
+
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string word = line.substr(0, line.find(' '));
+        EXPECT_TRUE(word == "axis" || word == "hold" || word == "release" || word == "press" ||
+                    word == "wait" || word == "store-clear" || word == "load")
+            << line;
+    }
+    // Level 1 opens to every player; its points are in the summary.
+    const std::string summary = SummaryOf(first.out);
+    const size_t p = summary.find("points ");
+    ASSERT_NE(p, std::string::npos) << summary;
+    const std::string points = summary.substr(p + 7, summary.find(';', p) - p - 7);
+    const std::string replay = dir.Write(
+        "replay.scn",
+        text.str() + "expect active /Canvas/WinPanel\nexpect UIManager.currentPoints == " + points +
+            "\nexpect store UnlockedLevels == 1\n");
+    const RunResult r = RunBinary({"--headless", "--scenario", replay});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
+}
+
+TEST(PlayScenario, LevelsOneAndTwoAreWonByTouchesAlone) {
+    const RunResult r =
+        RunBinary({"--headless", "--scenario",
+                   STEELSTRIDE_SOURCE_DIR "/tests/game/scenarios/wins_levels_1_and_2_by_play.scn"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("GameManager.levelNo = 1"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace ss::test
