@@ -81,11 +81,15 @@ TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
     EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
 }
 
+// A recorded session: when the world or the enemies change what happens in
+// these levels, the touches no longer fit and the first check fails; the
+// record is taken again with scripts/record-play.sh (and the change looked
+// at if the autopilot no longer wins).
 TEST(PlayScenario, LevelsOneAndTwoAreWonByTouchesAlone) {
     const RunResult r =
         RunBinary({"--headless", "--scenario",
                    STEELSTRIDE_SOURCE_DIR "/tests/game/scenarios/wins_levels_1_and_2_by_play.scn"});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err << "\nre-record: scripts/record-play.sh";
     EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("GameManager.levelNo = 1"), std::string::npos) << r.out;
 }
