@@ -44,6 +44,7 @@ std::vector<Spawned> Enemies(GameplayTest& t) {
 
 TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
     ContentCopy content;
+    WithoutLevelSetups(content);
     SetSpawnPointCount(content, 6);
     for (uint64_t seed : {1u, 2u, 3u, 17u, 99u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -61,7 +62,7 @@ TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
 }
 
 TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesTemplateZero) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(2));
     // Up to the frame the wave appears: from their first update on the
     // enemies turn towards the player.
@@ -87,6 +88,7 @@ TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesT
 
 TEST(GameManagerSpawn, TooFewSpawnPointsAreRefusedAtLoad) {
     ContentCopy content;
+    WithoutLevelSetups(content);
     SetSpawnPointCount(content, 5);  // a wave of 4 needs 6
     GameplayTest t(&content);
     log::Capture capture;
@@ -125,7 +127,7 @@ TEST(GameManagerSpawn, AMissingRequiredReferenceIsALoadErrorNamingObjectAndField
 }
 
 TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnderTheCap) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     GameManager& gm = t.gm();
@@ -160,7 +162,7 @@ TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnder
 }
 
 TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLastPoint) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(1));
     GameManager& gm = t.gm();
     const int last = gm.spawnPoints->childCount() - 1;
@@ -182,7 +184,7 @@ TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLast
 // The routine checks the cap before it calls, but SpawnEnemyOnce checks it
 // again itself: a call made any other way cannot push the level over it.
 TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(1));
     GameManager& gm = t.gm();
     const size_t before = Enemies(t).size();
@@ -203,7 +205,7 @@ TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
 }
 
 TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparately) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     GameManager& gm = t.gm();
@@ -218,7 +220,7 @@ TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparat
 }
 
 TEST(GameManagerSpawn, PausingHoldsTheReplacement) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     t.ui().AddToReward(10, 2);
@@ -234,7 +236,7 @@ TEST(GameManagerSpawn, PausingHoldsTheReplacement) {
 }
 
 TEST(GameManagerSpawn, AWaveWithNoFreePointEndsWithAnErrorInsteadOfSearchingForever) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     GameManager& gm = t.gm();
