@@ -131,7 +131,7 @@ TEST(RobotShooterInPlay, PatrolsTheStreetsThenFindsChasesAndShootsTheRobot) {
 // pass, the first 0.4 s after the robot stands to shoot, with the cannon's
 // flash; none once "Shoot" is let go.
 TEST(RobotShooterInPlay, TheShootingClipFiresOneShotAPassWhileShootHolds) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     t.engine().random().Seed(3);
     ASSERT_TRUE(t.Load(1));
     t.gm().robotPlayer->transform().SetPosition({-120, 0, 120});  // undetected

@@ -15,7 +15,7 @@ namespace ss::test {
 namespace {
 
 TEST(TankInPlay, EachRocketKicksTheBarrelBackAndFlashes) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     t.engine().random().Seed(3);
     ASSERT_TRUE(t.Load(1));
     t.gm().playerHealth = 1000;
