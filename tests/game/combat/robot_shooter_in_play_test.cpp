@@ -39,7 +39,7 @@ float Flat(glm::vec3 a, glm::vec3 b) {
 }
 
 TEST(RobotShooterInPlay, PatrolsTheStreetsThenFindsChasesAndShootsTheRobot) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     t.engine().random().Seed(3);  // a first wave with two robot shooters
     ASSERT_TRUE(t.Load(1));       // level 2, the harbour
     NavWorld& nav = t.engine().activeScene().Service<NavWorld>();

@@ -45,7 +45,7 @@ GameObject& Spawn(GameplayTest& t, const char* name, glm::vec3 at) {
 }
 
 TEST(SoldierTemplate, IsTheFirstEnemyAndAFigureItsColliderCovers) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     ASSERT_FALSE(t.gm().enemies.empty());
     EXPECT_EQ(t.gm().enemies[0]->gameObject().name(), "Soldier");

@@ -44,7 +44,6 @@ std::vector<Spawned> Enemies(GameplayTest& t) {
 
 TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
     ContentCopy content;
-    WithoutLevelSetups(content);
     SetSpawnPointCount(content, 6);
     for (uint64_t seed : {1u, 2u, 3u, 17u, 99u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -62,7 +61,7 @@ TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
 }
 
 TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesTemplateZero) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(2));
     // Up to the frame the wave appears: from their first update on the
     // enemies turn towards the player.
@@ -88,7 +87,6 @@ TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesT
 
 TEST(GameManagerSpawn, TooFewSpawnPointsAreRefusedAtLoad) {
     ContentCopy content;
-    WithoutLevelSetups(content);
     SetSpawnPointCount(content, 5);  // a wave of 4 needs 6
     GameplayTest t(&content);
     log::Capture capture;
@@ -127,7 +125,7 @@ TEST(GameManagerSpawn, AMissingRequiredReferenceIsALoadErrorNamingObjectAndField
 }
 
 TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnderTheCap) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     GameManager& gm = t.gm();
@@ -162,7 +160,7 @@ TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnder
 }
 
 TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLastPoint) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     GameManager& gm = t.gm();
     const int last = gm.spawnPoints->childCount() - 1;
@@ -184,7 +182,7 @@ TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLast
 // The routine checks the cap before it calls, but SpawnEnemyOnce checks it
 // again itself: a call made any other way cannot push the level over it.
 TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     GameManager& gm = t.gm();
     const size_t before = Enemies(t).size();
@@ -205,7 +203,7 @@ TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
 }
 
 TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparately) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     GameManager& gm = t.gm();
@@ -220,7 +218,7 @@ TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparat
 }
 
 TEST(GameManagerSpawn, PausingHoldsTheReplacement) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     t.ui().AddToReward(10, 2);
@@ -236,7 +234,7 @@ TEST(GameManagerSpawn, PausingHoldsTheReplacement) {
 }
 
 TEST(GameManagerSpawn, AWaveWithNoFreePointEndsWithAnErrorInsteadOfSearchingForever) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     t.Advance(3.1);
     GameManager& gm = t.gm();

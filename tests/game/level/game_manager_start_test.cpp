@@ -24,7 +24,7 @@ TEST(GameManagerStart, StartsLevelsOneToNineteenAtOnceAndWaitsOnTheStoryOtherwis
     for (Case c : {Case{0, false}, Case{1, true}, Case{7, true}, Case{19, true}, Case{20, false},
                    Case{-1, false}}) {
         SCOPED_TRACE("CurrentLevel = " + std::to_string(c.stored));
-        GameplayTest t(&SceneWideEnemies());
+        GameplayTest t;
         ASSERT_TRUE(t.Load(c.stored));
         GameManager& gm = t.gm();
         EXPECT_FALSE(t.Active("/DriveCanvas"));
@@ -74,7 +74,7 @@ TEST(GameManagerStart, StartsLevelsOneToNineteenAtOnceAndWaitsOnTheStoryOtherwis
 }
 
 TEST(GameManagerStart, PlacesTheRobotOnAStartPointKeepingItsRotation) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(3));
     GameManager& gm = t.gm();
     const glm::vec3 at = gm.robotPlayer->transform().position();
@@ -85,7 +85,7 @@ TEST(GameManagerStart, PlacesTheRobotOnAStartPointKeepingItsRotation) {
 }
 
 TEST(GameManagerStart, ASecondStartLevelRestartsTheCountdownAndAddsOneEnemy) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(4));
     GameManager& gm = t.gm();
     t.Advance(3.5);
@@ -111,13 +111,13 @@ TEST(GameManagerStart, ASecondStartLevelRestartsTheCountdownAndAddsOneEnemy) {
 }
 
 TEST(GameManagerStart, CopiesTheTrafficParkingPositionAtWake) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(1));
     EXPECT_EQ(t.gm().unusedCar, glm::vec3(0, -500, 0));
 }
 
 TEST(GameManagerStart, TheTutorialClipRoutineStartsTheLevelAfterItsTime) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(0));
     GameManager& gm = t.gm();
     gm.robotPlayer->SetActive(false);
@@ -135,7 +135,7 @@ TEST(GameManagerStart, TheTutorialClipRoutineStartsTheLevelAfterItsTime) {
 }
 
 TEST(GameManagerStart, ClosingTheStoryStartsLevelZero) {
-    GameplayTest t(&SceneWideEnemies());
+    GameplayTest t;
     ASSERT_TRUE(t.Load(0));
     GameManager& gm = t.gm();
     t.Advance(1.0);

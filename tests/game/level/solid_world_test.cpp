@@ -88,15 +88,7 @@ struct Layout {
 class DistrictWalls : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(DistrictWalls, EveryEdgeKeepsTheRobotInside) {
-    // The avenues the robot walks end in the traffic's U-turns: no cars here.
-    ContentCopy content;
-    content.Edit("GamePlay", [](nlohmann::ordered_json& scene) {
-        ComponentOf(ObjectAt(scene, "/TrafficSpawner"), "TrafficSpawner")["population"] = 0;
-        for (auto& level : ObjectAt(scene, "/Levels")["children"])
-            for (auto& c : level["components"])
-                if (c.value("type", std::string()) == "LevelSetup") c["trafficCars"] = 0;
-    });
-    GameplayTest t(&content);
+    GameplayTest t;
     ASSERT_TRUE(t.Load(GetParam().levelIndex));
     Immortal(t);
     struct Edge {
