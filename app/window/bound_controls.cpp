@@ -33,12 +33,20 @@ GameObject* BoundControls::Find(std::string_view keyName) const {
     GameObject* found = nullptr;
     for (Canvas* canvas : UiSystem::Of(engine_).CanvasesInDrawOrder()) {
         if (!canvas->overlay()) continue;
+        // Drawn from the bottom up: a modal canvas hides what came before.
+        if (canvas->modal) found = nullptr;
         WalkCanvas(*canvas, [&](GameObject& g, const UiLayout&) {
             const KeyBinding* b = g.GetComponent<KeyBinding>();
             if (b && b->isActiveAndEnabled() && b->Matches(keyName)) found = &g;
         });
     }
     return found;
+}
+
+bool BoundControls::modalUp() const {
+    for (Canvas* canvas : UiSystem::Of(engine_).CanvasesInDrawOrder())
+        if (canvas->overlay() && canvas->modal) return true;
+    return false;
 }
 
 bool BoundControls::holding(SDL_Keycode key) const {

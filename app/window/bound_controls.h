@@ -28,6 +28,8 @@ class BoundControls {
 
     // True when a bound control took the key.
     bool Press(SDL_Keycode key);
+    // A modal overlay canvas (a full-screen ad) is live: keys belong to it.
+    bool modalUp() const;
     // `click` false lets go without a click (the window lost focus).
     void Release(SDL_Keycode key, bool click);
     void ReleaseAll();

@@ -125,6 +125,13 @@ void WindowInput::KeyDown(SDL_Keycode key, uint16_t modifiers, Requests& request
         ++it->holds;
         return;
     }
+    if (bound_.modalUp()) {
+        // A full-screen ad takes the keys as a phone's ad takes the screen:
+        // only its own controls answer; the game under it neither moves,
+        // fires nor pauses.
+        if (bound_.Press(key)) held_.push_back({key, 1});
+        return;
+    }
     held_.push_back({key, 1});
     const bool bound = bound_.Press(key);
     if (std::string_view button = VirtualButtonOf(action); !button.empty())

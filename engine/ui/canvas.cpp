@@ -16,6 +16,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("modal", &Canvas::modal)
         .Property("scaleFactor", &Canvas::scaleFactor)
         .Property("size", &Canvas::size)
         .ContentCheck(&Canvas::Problems);

@@ -32,6 +32,10 @@ class Canvas : public Behaviour {
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     // 0 keeps the reference width, 1 the reference height.
     float matchWidthOrHeight = 0.5f;
+    // A modal overlay (a full-screen ad, a dialog over everything): while it
+    // is live, keyboard and controller presses reach only controls on it or
+    // on canvases drawn above it, as its images already stop taps.
+    bool modal = false;
 
     bool overlay() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
     // Window pixels per canvas unit (1 for world-space canvases).

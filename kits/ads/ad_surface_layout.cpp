@@ -155,6 +155,9 @@ GameObject& BuildBanner(HouseAdDesk& desk, Network network, const HouseAd& ad, B
 
 AdSurface& BuildFullScreen(HouseAdDesk& desk, Network network, Format format, const HouseAd& ad) {
     GameObject& root = Root(desk, "FullScreenAd", kFullScreenOrder);
+    // The game's keys wait under the ad, as its taps do: Return does not
+    // press a result panel's button unseen.
+    root.GetComponent<Canvas>()->modal = true;
     AdSurface& s = root.AddComponent<AdSurface>();
     s.network = NetworkName(network);
     s.format = FormatName(format);

@@ -259,6 +259,8 @@ TEST_F(WindowInputTest, EscapeTheControllersBAndATapCloseAFullScreenAdBeforeAnyt
     Button& pause = ButtonAt("PauseButton", {1180, 0, 100, 60}, "Escape");
     calls_.clear();
     calls_.emplace_back(&pause, "Pause");
+    // A result panel's button: its key waits under the ad.
+    ButtonAt("Next", {540, 600, 200, 60}, "Return");
     Go();
     ads::HouseAdDesk& desk = ads::AdNetworks::Of(engine_).desk();
     desk.SetOnScreen(true);
@@ -269,6 +271,15 @@ TEST_F(WindowInputTest, EscapeTheControllersBAndATapCloseAFullScreenAdBeforeAnyt
                                         [&](bool) { ++closed; }));
     };
     show();
+    Tap(SDLK_RETURN);
+    EXPECT_EQ(probe_->hits, 0) << "Return reaches nothing under the ad";
+    // Nor do the game's own keys: no fire, no movement.
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Send(Key(SDL_KEYDOWN, SDLK_w));
+    EXPECT_FALSE(engine_.input().GetButton("FireBullets"));
+    EXPECT_FLOAT_EQ(Axes().y, 0.0f);
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
+    Send(Key(SDL_KEYUP, SDLK_w));
     Tap(SDLK_ESCAPE);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(probe_->pauses, 0) << "the ad took the key";
@@ -310,6 +321,9 @@ TEST_F(WindowInputTest, EscapeTheControllersBAndATapCloseAFullScreenAdBeforeAnyt
     Send(Finger(SDL_FINGERUP, 5, 1024.0f / 1280, 156.0f / 720));
     EXPECT_EQ(closed, 5);
     EXPECT_EQ(desk.fullScreenAd(), nullptr);
+    engine_.Frame(1.0 / 60.0);
+    Tap(SDLK_RETURN);
+    EXPECT_EQ(probe_->hits, 1) << "with the ad gone, Return presses the button";
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = pad.instance();
