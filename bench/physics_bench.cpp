@@ -1,15 +1,23 @@
 // Physics step costs: our fixed step against raw Bullet on the same world,
-// the scene-level step through the components, and heap allocations per
-// step while projectiles are spawned and destroyed every frame.
+// the scene-level step through the components, heap allocations per step
+// while projectiles are spawned and destroyed every frame, and the player's
+// car on the city against a raw btRaycastVehicle twin.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
+#include "engine/input/input_state.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_alloc_counter.h"
 #include "engine/physics/physics_service.h"
@@ -17,6 +25,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/settings_store.h"
+#include "game/level/game_manager.h"
+#include "game/register_game_types.h"
+#include "kits/register_kit_types.h"
+#include "kits/vehicle/vehicle_controller.h"
 
 // Every heap allocation of this program, Bullet's and ours alike. (GCC
 // cannot see that these two match, hence the pragma.)
@@ -250,6 +264,242 @@ void BM_SceneFixedStep(benchmark::State& state) {
         static_cast<double>(gNews.load() - newsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SceneFixedStep)->Unit(benchmark::kMicrosecond);
+
+// The player's car on the shipped city. The gameplay scene is loaded on level
+// index 0, which waits on its story: the district's buildings and ground, the
+// road and the parked traffic are in the world, no enemies. The car comes in
+// through the switch and is driven by the vehicle kit on full throttle and
+// full steer (a wide circle). Its twin is a raw btRaycastVehicle on a raw body
+// in a raw Bullet world holding a copy of every other collision object of the
+// city (the same shapes, poses, filters and masses), with the kit's tuning,
+// plain Bullet wheel rays, the same start and the same driving rules written
+// out by hand. Each iteration times one fixed step of each: ours is the kit's
+// FixedUpdate and the scene's physics step (transform sync, Bullet's step,
+// event delivery); the twin's is its controls and Bullet's step.
+// Bullet's ray caster as a Bullet user writes it for a car: the closest solid
+// hit other than the chassis; ground that is no rigid body stands for one
+// fixed body, so the tyres grip on static geometry.
+class RawWheelRays final : public btVehicleRaycaster {
+  public:
+    RawWheelRays(btDynamicsWorld& world, const btCollisionObject& chassis)
+        : world_(world), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        struct NotMe : btCollisionWorld::ClosestRayResultCallback {
+            NotMe(const btVector3& a, const btVector3& b, const btCollisionObject* me)
+                : ClosestRayResultCallback(a, b), me(me) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return o != me && o->hasContactResponse() &&
+                       ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject* me;
+        } ray(from, to, &chassis_);
+        world_.rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        if (const btRigidBody* b = btRigidBody::upcast(ray.m_collisionObject);
+            b && !b->isStaticOrKinematicObject())
+            return const_cast<btRigidBody*>(b);
+        return &fixed_;
+    }
+
+  private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+    btRigidBody fixed_{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};
+};
+
+// The usual Bullet pair filter: two pieces of fixed geometry never meet.
+struct NoFixedPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+    }
+};
+
+struct RawCity {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::unique_ptr<btDefaultMotionState> carMotion;
+    btRigidBody* car = nullptr;
+    std::unique_ptr<RawWheelRays> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    NoFixedPairs pairFilter;
+    float steer = 0.0f;
+
+    static btRigidBody* CopyBody(const btRigidBody& from, btMotionState* motion) {
+        const float mass = from.getInvMass() > 0 ? 1.0f / from.getInvMass() : 0.0f;
+        btRigidBody::btRigidBodyConstructionInfo info(
+            mass, motion, const_cast<btCollisionShape*>(from.getCollisionShape()),
+            from.getLocalInertia());
+        info.m_friction = from.getFriction();
+        info.m_restitution = from.getRestitution();
+        info.m_linearDamping = from.getLinearDamping();
+        info.m_angularDamping = from.getAngularDamping();
+        info.m_startWorldTransform = from.getWorldTransform();
+        auto* b = new btRigidBody(info);
+        b->setGravity(from.getGravity());
+        b->setLinearVelocity(from.getLinearVelocity());
+        b->setAngularVelocity(from.getAngularVelocity());
+        b->setActivationState(from.getActivationState());
+        b->setCollisionFlags(from.getCollisionFlags());
+        return b;
+    }
+
+    RawCity(btDiscreteDynamicsWorld& city, const btRigidBody& playerCar,
+            const VehicleController& kit, const std::vector<glm::vec3>& connections) {
+        world.setGravity(city.getGravity());
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        const btCollisionObjectArray& all = city.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            const btCollisionObject* o = all[i];
+            if (o == &playerCar) continue;
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            const int group = proxy ? proxy->m_collisionFilterGroup : 1;
+            const int mask = proxy ? proxy->m_collisionFilterMask : -1;
+            const btRigidBody* rb = btRigidBody::upcast(o);
+            if (rb && !rb->isStaticOrKinematicObject()) {
+                btRigidBody* b = CopyBody(*rb, nullptr);
+                objects.emplace_back(b);
+                world.addRigidBody(b, group, mask);
+            } else {
+                auto c = std::make_unique<btCollisionObject>();
+                c->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+                c->setWorldTransform(o->getWorldTransform());
+                c->setCollisionFlags(o->getCollisionFlags());
+                c->setFriction(o->getFriction());
+                c->setRestitution(o->getRestitution());
+                // Fixed geometry sleeps, or every pair of it is tested each step.
+                c->setActivationState(o->getActivationState());
+                world.addCollisionObject(c.get(), group, mask);
+                objects.push_back(std::move(c));
+            }
+        }
+        carMotion = std::make_unique<btDefaultMotionState>(playerCar.getWorldTransform());
+        car = CopyBody(playerCar, carMotion.get());
+        objects.emplace_back(car);
+        const btBroadphaseProxy* proxy = playerCar.getBroadphaseHandle();
+        world.addRigidBody(car, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+        car->setActivationState(DISABLE_DEACTIVATION);
+
+        raycaster = std::make_unique<RawWheelRays>(world, *car);
+        btRaycastVehicle::btVehicleTuning t;
+        t.m_suspensionStiffness = kit.suspensionStiffness;
+        t.m_suspensionCompression = kit.dampingCompression;
+        t.m_suspensionDamping = kit.dampingRelaxation;
+        t.m_frictionSlip = kit.frictionSlip;
+        vehicle = std::make_unique<btRaycastVehicle>(t, car, raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        for (size_t i = 0; i < connections.size(); ++i) {
+            const glm::vec3 c = connections[i];
+            btWheelInfo& w = vehicle->addWheel(btVector3(c.x, c.y, c.z), btVector3(0, -1, 0),
+                                               btVector3(-1, 0, 0), kit.suspensionRestLength,
+                                               kit.wheelRadius, t, i < 2);
+            w.m_suspensionStiffness = kit.suspensionStiffness;
+            w.m_wheelsDampingRelaxation = kit.dampingRelaxation;
+            w.m_wheelsDampingCompression = kit.dampingCompression;
+            w.m_frictionSlip = kit.frictionSlip;
+            w.m_rollInfluence = kit.rollInfluence;
+        }
+        world.addAction(vehicle.get());
+    }
+    ~RawCity() {
+        world.removeAction(vehicle.get());
+        for (auto& o : objects) {
+            if (btRigidBody* b = btRigidBody::upcast(o.get()))
+                world.removeRigidBody(b);
+            else
+                world.removeCollisionObject(o.get());
+        }
+    }
+
+    // The kit's rules on full throttle and full steer.
+    void Drive(const VehicleController& kit, float dt) {
+        const btVector3 forward = car->getWorldTransform().getBasis().getColumn(2);
+        const float speed = car->getLinearVelocity().dot(forward);
+        const float engine = speed < kit.maxSpeed ? kit.maxEngineForce : 0.0f;
+        for (int i = 0; i < 4; ++i) {
+            vehicle->applyEngineForce(i >= 2 ? engine : 0.0f, i);
+            vehicle->setBrake(engine == 0.0f ? kit.coastBrake : 0.0f, i);
+        }
+        const float want = glm::radians(kit.SteerLimitAt(speed));
+        const float step = glm::radians(kit.steerRate) * dt;
+        steer += std::clamp(want - steer, -step, step);
+        vehicle->setSteeringValue(steer, 0);
+        vehicle->setSteeringValue(steer, 1);
+    }
+};
+
+void BM_PlayerCarOnTheCity(benchmark::State& state) {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    SettingsStore store{std::filesystem::path()};
+    Engine engine;
+    engine.SetStore(&store);
+    engine.scenes().SetContentRoot(std::filesystem::path(STEELSTRIDE_SOURCE_DIR) / "content");
+    store.SetInt("CurrentLevel", 0);
+    if (!engine.scenes().LoadSceneNow("GamePlay")) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    game::GameManager& gm = *game::GameManager::instance;
+    gm.Transformation(2);
+    for (int i = 0; i < 60 * 4; ++i) engine.Frame(1.0 / 60.0);
+    GameObject* carObject = gm.carPlayer.get();
+    auto* kit = carObject ? carObject->GetComponent<VehicleController>() : nullptr;
+    auto* body = carObject ? carObject->GetComponent<Rigidbody>() : nullptr;
+    if (!kit || !body || !kit->vehicle()) {
+        state.SkipWithError("no car");
+        return;
+    }
+    PhysicsService& physics = PhysicsService::Of(engine.activeScene());
+    btRigidBody* chassis = physics.world().rigidBody(body->bodyId());
+    // The wheel rays' starts as the kit builds them: a spring above each hub.
+    std::vector<glm::vec3> connections;
+    for (const Ref<Transform>& w : kit->wheels)
+        connections.push_back(carObject->transform().InverseTransformPoint(w->position()) +
+                              glm::vec3(0.0f, kit->suspensionRestLength, 0.0f));
+    RawCity twin(physics.world().bulletWorld(), *chassis, *kit, connections);
+    engine.input().SetAxis("Vertical", 1.0f);
+    engine.input().SetAxis("Horizontal", 1.0f);
+
+    using Clock = std::chrono::steady_clock;
+    const float dt = PhysicsWorld::kFixedStep;
+    double ours = 0, raw = 0, kitUs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        kit->FixedUpdate();
+        const auto tk = Clock::now();
+        physics.FixedStep(dt);
+        const auto t1 = Clock::now();
+        kitUs += std::chrono::duration<double, std::micro>(tk - t0).count();
+        twin.Drive(*kit, dt);
+        twin.world.stepSimulation(dt, 0, dt);
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        raw += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n;
+    state.counters["raw_us"] = raw / n;
+    state.counters["kit_us"] = kitUs / n;
+    state.counters["ratio"] = ours / raw;
+    state.counters["objects"] = static_cast<double>(twin.world.getNumCollisionObjects());
+    state.counters["car_speed"] = kit->speed();
+    const btVector3 f = twin.car->getWorldTransform().getBasis().getColumn(2);
+    state.counters["twin_speed"] = twin.car->getLinearVelocity().dot(f);
+}
+BENCHMARK(BM_PlayerCarOnTheCity)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ss

@@ -35,6 +35,10 @@ void PhysicsWorld::SyncParts() {
         if (!b.rigid) continue;
         const btTransform pose =
             b.rigid->getWorldTransform() * bt::ToBt(c.desc.center, c.desc.rotation);
+        // A part of a body at rest (a parked car's sensor) keeps its box:
+        // the broadphase update is the costly half of this.
+        const btTransform& was = c.part->getWorldTransform();
+        if (was.getOrigin() == pose.getOrigin() && was.getBasis() == pose.getBasis()) continue;
         c.part->setWorldTransform(pose);
         c.part->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(c.part.get());
