@@ -24,6 +24,9 @@ void EnemyWalkAnimation::LateUpdate() {
     if (!a || !a->isActiveAndEnabled()) return;
     const bool walking = a->GetBool("Shoot") && a->TriggerCount("Dead") == 0;
     a->SetFloat("WalkSpeed", walking ? walkSpeed : 0.0f);
+    // A figure with clips strides by them, and its animator gives the
+    // motion notification itself.
+    if (!a->controller.empty()) return;
 
     const float dt = time().deltaTime;
     if (walking && strideTime > 0.0f) phase_ = std::fmod(phase_ + dt / strideTime, 1.0f);

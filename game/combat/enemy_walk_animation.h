@@ -4,7 +4,8 @@
 // fired) it supplies the controller's "WalkSpeed", swings the leg joints in
 // step, and gives the object's scripts their motion notification each frame
 // (OnAnimatorMove), as a clip with motion would. A switched-off controller
-// stops all three.
+// stops all three. A controller with clips of its own takes over the stride
+// and the notification; the speed stays this script's.
 #include <vector>
 
 #include "engine/core/behaviour.h"
