@@ -23,15 +23,16 @@ TEST_P(AdsScenario, Holds) {
     EXPECT_NE(o.output.find(" 0 failed"), std::string::npos) << o.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, AdsScenario,
-                         ::testing::Values(AdScenario{"ads_launch_to_level_end.scn",
-                                                      {"--platform", "android"}},
-                                           AdScenario{"ads_every_network_fails.scn",
-                                                      {"--platform", "android", "--ads", "fail"}}),
-                         [](const ::testing::TestParamInfo<AdScenario>& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, AdsScenario,
+    ::testing::Values(
+        AdScenario{"ads_launch_to_level_end.scn", {"--platform", "android"}},
+        AdScenario{"ads_every_network_fails.scn", {"--platform", "android", "--ads", "fail"}},
+        AdScenario{"ads_never_filled.scn", {"--platform", "android", "--ads", "nofill"}}),
+    [](const ::testing::TestParamInfo<AdScenario>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
 }  // namespace ss::test
