@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/autopilot_runner.h"
 #include "app/headless_runner.h"
+#include "app/monkey/monkey_runner.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/window_runner.h"
 #include "engine/core/file_read.h"
@@ -82,6 +83,8 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             frontend = MakeScenarioWindowFrontend(options, std::move(runner));
         else
             frontend = std::move(runner);
+    } else if (options.monkey) {
+        frontend = std::make_unique<MonkeyRunner>(*options.monkey, options.seed);
     } else if (!options.headless) {
         frontend = MakeWindowFrontend(options);
         if (!frontend) err << "steelstride: no window could be opened; running headless\n";

@@ -13,8 +13,8 @@ namespace ss::app {
 namespace {
 std::filesystem::path StorePath(const Options& o) {
     if (o.store) return *o.store;
-    // A scenario must never touch the player's own progress.
-    if (o.scenario) return {};
+    // A scenario or a monkey must never touch the player's own progress.
+    if (o.scenario || o.monkey) return {};
     return SettingsStore::DefaultPath();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/world_hash.h"
 
 namespace ss::app {
 
@@ -30,6 +31,7 @@ int HeadlessRunner::Run(Application& app) {
     const Scene& scene = app.engine().activeScene();
     log::Info("headless run: " + std::to_string(n) + " frames, ended in scene '" + scene.name() +
               "' (build position " + std::to_string(scene.buildIndex()) + ")");
+    log::Info(WorldHashLine(app.engine()));
     return 0;
 }
 

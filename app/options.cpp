@@ -81,6 +81,16 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             if (value(v)) o.baked = v;
         } else if (name == "--scenario") {
             if (value(v)) o.scenario = v;
+        } else if (name == "--monkey") {
+            double seconds = 0;
+            if (value(v)) {
+                if (!Whole(v, seconds) || !(seconds > 0 && seconds <= kMaxMonkeySeconds))
+                    r.error = "--monkey needs seconds of play, more than 0 and at most " +
+                              std::to_string(static_cast<int>(kMaxMonkeySeconds)) + ", got '" + v +
+                              "'";
+                else
+                    o.monkey = seconds;
+            }
         } else if (name == "--screenshot") {
             if (value(v)) o.screenshot = v;
         } else if (name == "--ads") {
@@ -120,6 +130,14 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     }
     if (r.error.empty() && o.scenario && o.frames)
         r.error = "--frames cannot be used with --scenario: the scenario advances time itself";
+    if (r.error.empty() && o.monkey &&
+        (o.scenario || o.frames || o.window || o.screenshot || o.autopilot))
+        r.error = std::string("--monkey plays headless for its own time; it cannot be used with ") +
+                  (o.scenario    ? "--scenario"
+                   : o.frames    ? "--frames"
+                   : o.window    ? "--window"
+                   : o.autopilot ? "--autopilot"
+                                 : "--screenshot");
     if (r.error.empty() && o.window && o.headless)
         r.error = "--window and --headless cannot be used together";
     if (r.error.empty() && o.screenshot && (o.headless || o.scenario || o.window))
@@ -140,8 +158,12 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
-           "                   [--screenshot FILE] [--ads MODE] [--platform NAME]\n"
-           "                   [--autopilot [--level N] [--levels K] [--record FILE]] [--help]\n"
+           "                   [--monkey SECONDS] [--screenshot FILE] [--ads MODE]
+           "
+           "                   [--platform NAME] [--autopilot [--level N] [--levels K]
+           "
+           "                   [--record FILE]] [--help]
+           "
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -155,6 +177,9 @@ std::string HelpText() {
            "  --scenario FILE  run a scenario script headless (see docs/scenarios.md); exits 0\n"
            "                   when every expectation holds, 1 when one fails, 2 when the\n"
            "                   script cannot be read\n"
+           "  --monkey SECONDS play headless for SECONDS with random input seeded by --seed\n"
+           "                   (settings in memory unless --store is given); exits 1 if\n"
+           "                   anything logged an error\n"
            "  --window         with --scenario: show it in a 1280 x 720 window at the same\n"
            "                   fixed frame time (under no display, in xvfb-run -a); its\n"
            "                   'shot FILE' lines save the frame as a PNG\n"

@@ -8,6 +8,10 @@
 
 namespace ss::app {
 
+// A day of play: past anything a soak run needs, and still a whole number
+// of frames well inside an int64.
+inline constexpr double kMaxMonkeySeconds = 86400;
+
 struct Options {
     bool headless = false;
     bool window = false;  // a scenario shown in a window (a plain run opens one anyway)
@@ -21,6 +25,8 @@ struct Options {
     // default: this build's own baked folder.
     std::optional<std::string> baked;
     std::optional<std::string> scenario;
+    // Seconds of play with seeded random input (docs/reliability.md).
+    std::optional<double> monkey;
     // A PNG written after --frames frames (default 1) drawn in a hidden window.
     std::optional<std::string> screenshot;
     // Every ad network fails ("fail") or is never filled ("nofill"), or

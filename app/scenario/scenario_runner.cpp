@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/world_hash.h"
 
 namespace ss::app {
 
@@ -28,6 +29,7 @@ int ScenarioRunner::Run(Application& app) {
     }
     out_ << "scenario " << script_.file << ": " << script_.commands.size() << " lines, " << failed
          << " failed\n";
+    out_ << WorldHashLine(app.engine()) << "\n";
     out_.flush();
     err_.flush();
     world_ = nullptr;

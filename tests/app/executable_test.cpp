@@ -39,6 +39,12 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--record", "x.scn"}, "--level, --levels and --record go with --autopilot"},
         {{"--autopilot", "--scenario", "x"}, "it cannot be used with --scenario"},
         {{"--autopilot", "--frames", "9"}, "it cannot be used with --frames"},
+        {{"--monkey", "0"}, "--monkey needs seconds of play, more than 0 and at most 86400"},
+        {{"--monkey", "1e9"}, "got '1e9'"},
+        {{"--monkey", "nan"}, "got 'nan'"},
+        {{"--monkey", "5", "--scenario", "x"}, "it cannot be used with --scenario"},
+        {{"--monkey", "5", "--frames", "3"}, "it cannot be used with --frames"},
+        {{"--monkey", "5", "--autopilot"}, "it cannot be used with --autopilot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

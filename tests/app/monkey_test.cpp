@@ -1,0 +1,54 @@
+// The monkey through the real binary, and the world hash that seeded
+// headless runs end with: the same build and seed give the same hash.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/app/app_test_helpers.h"
+
+namespace ss::test {
+namespace {
+
+std::string HashOf(const RunResult& r) {
+    std::smatch m;
+    static const std::regex line("world hash: ([0-9a-f]{16})");
+    const std::string all = r.out + r.err;
+    return std::regex_search(all, m, line) ? m[1].str() : std::string();
+}
+
+TEST(Monkey, ASeededRunGoesThroughMenusAndALevelWithNoErrorLine) {
+    const RunResult r = RunBinary({"--monkey", "90", "--seed", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+    EXPECT_NE(r.out.find("0 error line(s)"), std::string::npos) << r.out.substr(0, 4000);
+    EXPECT_EQ(r.err, "");
+    // It got past the first screens by tapping, into a level and back out.
+    for (const char* scene : {"MainMenu", "LevelSelection", "GamePlay"})
+        EXPECT_NE(r.out.find(std::string(scene) + ","), std::string::npos) << scene << "\n"
+                                                                           << r.out;
+    EXPECT_NE(HashOf(r), "");
+}
+
+TEST(Determinism, TheSameBuildAndSeedEndInTheSameWorld) {
+    const std::string demo = STEELSTRIDE_SOURCE_DIR "/content/demo/headless_demo.scn";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a monkey", {"--monkey", "60", "--seed", "7"}},
+        {"a scenario", {"--headless", "--scenario", demo}},
+        {"a plain headless run", {"--headless", "--frames", "900", "--seed", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string first = HashOf(RunBinary(c.args));
+        ASSERT_NE(first, "");
+        EXPECT_EQ(HashOf(RunBinary(c.args)), first);
+    }
+    // The hash sees the difference another seed's input makes.
+    EXPECT_NE(HashOf(RunBinary({"--monkey", "60", "--seed", "8"})),
+              HashOf(RunBinary({"--monkey", "60", "--seed", "7"})));
+}
+
+}  // namespace
+}  // namespace ss::test
