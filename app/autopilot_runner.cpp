@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/world_hash.h"
 #include "game/autopilot/autopilot.h"
 
 namespace ss::app {
@@ -141,6 +142,7 @@ int AutopilotRunner::Run(Application& app) {
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
     if (won < levels_ && !lost) std::cout << Summary(pilot) << std::endl;
+    std::cout << WorldHashLine(engine) << std::endl;
     return won == levels_ ? 0 : 1;
 }
 

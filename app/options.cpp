@@ -158,12 +158,9 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
-           "                   [--monkey SECONDS] [--screenshot FILE] [--ads MODE]
-           "
-           "                   [--platform NAME] [--autopilot [--level N] [--levels K]
-           "
-           "                   [--record FILE]] [--help]
-           "
+           "                   [--monkey SECONDS] [--screenshot FILE] [--ads MODE]\n"
+           "                   [--platform NAME] [--autopilot [--level N] [--levels K]\n"
+           "                   [--record FILE]] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"

@@ -29,25 +29,34 @@ TEST(Monkey, ASeededRunGoesThroughMenusAndALevelWithNoErrorLine) {
 }
 
 TEST(Determinism, TheSameBuildAndSeedEndInTheSameWorld) {
-    const std::string demo = STEELSTRIDE_SOURCE_DIR "/content/demo/headless_demo.scn";
+    const std::string scenario =
+        STEELSTRIDE_SOURCE_DIR "/tests/game/scenarios/forms_robot_car_beast.scn";
     struct Case {
         const char* what;
         std::vector<std::string> args;
     };
     const Case cases[] = {
         {"a monkey", {"--monkey", "60", "--seed", "7"}},
-        {"a scenario", {"--headless", "--scenario", demo}},
+        {"a scenario", {"--headless", "--scenario", scenario}},
+        {"the autopilot", {"--autopilot", "--level", "1", "--seed", "1"}},
         {"a plain headless run", {"--headless", "--frames", "900", "--seed", "3"}},
+    };
+    // Each run from a fresh store of its own: stored progress is part of
+    // where a run starts.
+    TempDir dir;
+    int runs = 0;
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--store", dir.Path("store" + std::to_string(++runs) + ".txt")});
+        return HashOf(RunBinary(args));
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string first = HashOf(RunBinary(c.args));
+        const std::string first = run(c.args);
         ASSERT_NE(first, "");
-        EXPECT_EQ(HashOf(RunBinary(c.args)), first);
+        EXPECT_EQ(run(c.args), first);
     }
     // The hash sees the difference another seed's input makes.
-    EXPECT_NE(HashOf(RunBinary({"--monkey", "60", "--seed", "8"})),
-              HashOf(RunBinary({"--monkey", "60", "--seed", "7"})));
+    EXPECT_NE(run({"--monkey", "60", "--seed", "8"}), run({"--monkey", "60", "--seed", "7"}));
 }
 
 }  // namespace
