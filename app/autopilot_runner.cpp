@@ -1,5 +1,6 @@
 #include "app/autopilot_runner.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -68,7 +69,7 @@ std::string Summary(const game::Autopilot& pilot) {
                   "shooters %d, tanks %d); points %d; health %.0f",
                   pilot.levelPlayed(), result, static_cast<double>(pilot.secondsPlayed()),
                   k.total(), k.soldiers, k.robots, k.tanks, pilot.points(),
-                  static_cast<double>(pilot.healthLeft()));
+                  static_cast<double>(std::max(0.0f, pilot.healthLeft())));
     return line;
 }
 

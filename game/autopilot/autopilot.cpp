@@ -7,6 +7,13 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_query.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_service.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -31,6 +38,7 @@ constexpr const char* kNext = "/Canvas/WinPanel/Next";
 constexpr const char* kLosePanel = "/Canvas/LosePanel";
 constexpr const char* kFire = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Fire";
 constexpr const char* kMissile = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Missile";
+constexpr const char* kStomp = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Stomp";
 constexpr int kLevelButtons = 20;
 
 // A finger is not faster than this between two presses.
@@ -39,8 +47,16 @@ constexpr double kPressGap = 0.5;
 constexpr float kStickDeadZone = 0.15f;
 // Within this turn of the target the guns' lock-on cone has it.
 constexpr float kFireWithin = 10.0f;
-// The guns reach 70 m; closing in to this keeps a target well inside.
-constexpr float kCloseTo = 45.0f;
+// Below this health the robot keeps out of its enemies' reach.
+constexpr float kLowHealth = 35.0f;
+// A stomp's area is 20 m round the robot.
+constexpr float kStompWithin = 17.0f;
+constexpr int kSoldierLookEvery = 15;  // frames
+// The guns' height above the robot's feet, where its shots start.
+constexpr float kGunHeight = 2.8f;
+// A target behind a building counts as this much farther.
+constexpr float kOutOfSight = 40.0f;
+constexpr double kPathEvery = 0.5;  // game seconds
 // The missile pair reloads in 1 s; the pilot lets it reload a little longer.
 constexpr double kMissileEvery = 1.2;
 
@@ -72,12 +88,19 @@ float StickFor(float error) {
     return error < 0.0f ? -stepped : stepped;
 }
 
+constexpr int kSoldier = 0;
+constexpr int kRobotShooter = 1;
+constexpr int kTank = 2;
+
 int KindOf(const GameObject& g) {
-    if (g.GetComponent<EnemyTank>()) return 2;
-    if (g.GetComponent<EnemyRobotShooter>()) return 1;
-    return 0;
+    if (g.GetComponent<EnemyTank>()) return kTank;
+    if (g.GetComponent<EnemyRobotShooter>()) return kRobotShooter;
+    return kSoldier;
 }
 }  // namespace
+
+Autopilot::Autopilot(int levelNumber) : levelNumber_(levelNumber) {}
+Autopilot::~Autopilot() = default;
 
 void Autopilot::Decide(Engine& engine, std::vector<PilotTouch>& out) {
     if (outcome_ != Outcome::Playing) return;
@@ -138,9 +161,7 @@ void Autopilot::Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out)
     const bool won = Shown(scene, kWinPanel);
     if (won || Shown(scene, kLosePanel)) {
         outcome_ = won ? Outcome::Won : Outcome::Lost;
-        SetAxis("Horizontal", 0.0f, horizontal_, out);
-        SetAxis("Vertical", 0.0f, vertical_, out);
-        SetHeld(kFire, false, firing_, out);
+        Idle(out);
         return;
     }
     if (Shown(scene, kStoryOk)) {
@@ -154,57 +175,167 @@ void Autopilot::Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out)
 void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out) {
     GameManager* gm = GameManager::instance;
     GameObject* robot = gm ? gm->activePlayer.get() : nullptr;
-    const AimTargets* targets = scene.FindService<AimTargets>();
-    if (!robot || !robot->activeInHierarchy() || robot != gm->robotPlayer.get() || !targets) {
-        SetAxis("Horizontal", 0.0f, horizontal_, out);
-        SetAxis("Vertical", 0.0f, vertical_, out);
-        SetHeld(kFire, false, firing_, out);
+    if (!robot || !robot->activeInHierarchy() || robot != gm->robotPlayer.get()) {
+        Idle(out);
         return;
     }
     const glm::vec3 at = robot->transform().position();
     glm::vec3 forward = robot->transform().forward();
     forward.y = 0.0f;
-
-    // The nearest live enemy: the one that hurts most and is easiest to hit.
-    const AimTarget* best = nullptr;
-    float bestDistance = 0.0f;
-    for (const Ref<AimTarget>& ref : targets->targets()) {
-        const AimTarget* t = ref.get();
-        if (!t || !t->isActiveAndEnabled()) continue;
-        glm::vec3 to = t->AimPoint() - at;
-        to.y = 0.0f;
-        const float d = glm::length(to);
-        if (!best || d < bestDistance) {
-            best = t;
-            bestDistance = d;
-        }
-    }
-    if (!best) {
-        SetAxis("Horizontal", 0.0f, horizontal_, out);
-        SetAxis("Vertical", 0.0f, vertical_, out);
-        SetHeld(kFire, false, firing_, out);
+    const Foe* foe = Choose(scene, *robot, gm->playerHealth);
+    if (!foe) {
+        Idle(out);
         return;
     }
-    glm::vec3 to = best->AimPoint() - at;
+    const double now = engine.time().time;
+    glm::vec3 to = foe->position - at;
     to.y = 0.0f;
-    const float error = TurnTo(forward, to);
+    const float distance = glm::length(to);
+    const Band band = BandFor(foe->kind, gm->playerHealth);
+
+    // Far off: walk the navigation mesh's path toward it, facing the next
+    // corner; within its band: face it; too near: back off, still facing it.
+    glm::vec3 face = to;
+    float walk = 0.0f;
+    // A target behind a building cannot be shot from here: walk on.
+    if (distance > band.farthest || !foe->inSight) {
+        face = Toward(scene, at, foe->position, now) - at;
+        face.y = 0.0f;
+        walk = 1.0f;
+    } else if (distance < band.nearest) {
+        walk = -1.0f;
+    }
+    const float error = TurnTo(forward, face);
     SetAxis("Horizontal", StickFor(error), horizontal_, out);
-    const bool facing = std::abs(error) < kFireWithin;
-    SetAxis("Vertical", facing && bestDistance > kCloseTo ? 1.0f : 0.0f, vertical_, out);
+    // A walk forward waits until the robot roughly faces its way.
+    if (walk > 0.0f && std::abs(error) > 30.0f) walk = 0.0f;
+    SetAxis("Vertical", walk, vertical_, out);
 
     const AimAssist* aim = robot->GetComponent<AimAssist>();
     const bool locked = aim && aim->lockedOn.get();
-    SetHeld(kFire, facing || locked, firing_, out);
+    const bool facing = std::abs(TurnTo(forward, to)) < kFireWithin;
+    // Soldiers fall to the robot's body, not to its guns.
+    SetHeld(kFire, foe->inSight && (locked || (facing && foe->kind != kSoldier)), firing_, out);
 
     // The missile pair for what takes many volleys: robot shooters and tanks.
-    const double now = engine.time().time;
     if (missileHeld_) {
         SetHeld(kMissile, false, missileHeld_, out);
-    } else if (locked && KindOf(best->gameObject()) != 0 && now - missileAt_ > kMissileEvery &&
-               Shown(scene, kMissile)) {
+    } else if (locked && foe->inSight && foe->kind != kSoldier &&
+               now - missileAt_ > kMissileEvery && Shown(scene, kMissile)) {
         SetHeld(kMissile, true, missileHeld_, out);
         missileAt_ = now;
     }
+    // A stomp ends every robot shooter within 20 m.
+    if (foe->kind == kRobotShooter && distance < kStompWithin)
+        PressIfShown(engine, scene, kStomp, out);
+}
+
+bool Autopilot::InSight(Scene& scene, const GameObject& robot, glm::vec3 point,
+                        const GameObject& foe) {
+    PhysicsService* physics = scene.FindService<PhysicsService>();
+    if (!physics) return true;
+    const glm::vec3 from = robot.transform().position() + glm::vec3(0.0f, kGunHeight, 0.0f);
+    const glm::vec3 line = point - from;
+    const float length = glm::length(line);
+    if (length < 1e-3f) return true;
+    RaycastHit hit;
+    if (!physics->Raycast(from, line / length, length, hit, false, robot.GetComponent<Rigidbody>()))
+        return true;
+    // What the ray meets first is the foe itself (or a part of it).
+    for (const Transform* t = &hit.collider->gameObject().transform(); t; t = t->parent())
+        if (&t->gameObject() == &foe) return true;
+    return hit.distance > length - 1.0f;
+}
+
+const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& robot, float health) {
+    const glm::vec3 at = robot.transform().position();
+    foes_.clear();
+    if (const AimTargets* targets = scene.FindService<AimTargets>())
+        for (const Ref<AimTarget>& ref : targets->targets())
+            if (const AimTarget* t = ref.get(); t && t->isActiveAndEnabled())
+                foes_.push_back({t->AimPoint(), KindOf(t->gameObject()),
+                                 InSight(scene, robot, t->AimPoint(), t->gameObject())});
+    // Soldiers carry no aim point; they are looked up among the scene's
+    // objects a few times a second, not every frame.
+    if (soldiersAt_ < 0 || ++soldiersAt_ >= kSoldierLookEvery) {
+        soldiersAt_ = 0;
+        soldiers_.clear();
+        scene.ForEachObject([&](GameObject& g) {
+            if (!g.activeInHierarchy()) return;
+            if (const EnemyFireGrounded* s = g.GetComponent<EnemyFireGrounded>(); s && !s->dead())
+                soldiers_.emplace_back(&g);
+        });
+    }
+    for (Ref<GameObject>& ref : soldiers_) {
+        const GameObject* g = ref.get();
+        const EnemyFireGrounded* s = g ? g->GetComponent<EnemyFireGrounded>() : nullptr;
+        if (s && s->dead()) {
+            // Seen alive at the last look, dead now: a kill.
+            kills_.soldiers += 1;
+            ref = nullptr;
+        } else if (s && g->activeInHierarchy()) {
+            foes_.push_back({g->transform().position(), kSoldier, true});
+        }
+    }
+    // The nearest, with soldiers counted farther than they are: a tank or
+    // robot shooter in reach hurts more. Low on health, the robot leaves
+    // soldiers be and keeps to what it can shoot from afar.
+    const Foe* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Foe& f : foes_) {
+        glm::vec3 to = f.position - at;
+        to.y = 0.0f;
+        float score = glm::length(to);
+        if (!f.inSight) score += kOutOfSight;
+        if (f.kind == kSoldier) score = health < kLowHealth ? score + 1000.0f : score * 2.0f;
+        if (!best || score < bestScore) {
+            best = &f;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+Autopilot::Band Autopilot::BandFor(int kind, float health) {
+    // The guns reach 70 m. A tank fires within 60 m, a robot shooter finds
+    // the robot within 40 m and shoots within 30; low on health the robot
+    // stays out of their reach and shoots from beyond it.
+    const bool low = health < kLowHealth;
+    if (kind == kTank) return {61.0f, 68.0f};
+    if (kind == kRobotShooter) return {low ? 42.0f : 22.0f, 66.0f};
+    return {0.0f, 0.0f};  // a soldier: walk into it
+}
+
+glm::vec3 Autopilot::Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now) {
+    NavWorld* nav = scene.FindService<NavWorld>();
+    NavMesh* mesh = nav ? nav->mesh() : nullptr;
+    if (!mesh) return to;
+    if (mesh != queryMesh_) {
+        query_ = std::make_unique<NavQuery>(*mesh);
+        queryMesh_ = mesh;
+        pathAt_ = -10.0;
+    }
+    // A fresh path twice a second; between, the corners already found.
+    if (now - pathAt_ > kPathEvery || glm::distance(to, pathGoal_) > 5.0f) {
+        pathAt_ = now;
+        pathGoal_ = to;
+        path_.clear();
+        if (!query_->FindPath(from, to, glm::vec3(4.0f, 8.0f, 4.0f), &path_)) path_.clear();
+    }
+    // The first corner not yet reached.
+    for (size_t i = 1; i < path_.size(); ++i) {
+        glm::vec3 d = path_[i] - from;
+        d.y = 0.0f;
+        if (glm::length(d) > 3.0f) return path_[i];
+    }
+    return to;
+}
+
+void Autopilot::Idle(std::vector<PilotTouch>& out) {
+    SetAxis("Horizontal", 0.0f, horizontal_, out);
+    SetAxis("Vertical", 0.0f, vertical_, out);
+    SetHeld(kFire, false, firing_, out);
+    if (missileHeld_) SetHeld(kMissile, false, missileHeld_, out);
 }
 
 void Autopilot::CountKills(Scene& scene) {

@@ -6,6 +6,7 @@
 // on a button of the interface. It reads the game and never changes it; the
 // front end that runs it sends the touches through the same virtual input a
 // finger or a key would, so whatever it does a player could do.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 namespace ss {
 class Engine;
 class GameObject;
+class NavMesh;
+class NavQuery;
 class Scene;
 }  // namespace ss
 
@@ -44,7 +47,10 @@ class Autopilot {
 
     // `levelNumber` is the level a player sees (1 to 20) to pick in level
     // select.
-    explicit Autopilot(int levelNumber) : levelNumber_(levelNumber) {}
+    explicit Autopilot(int levelNumber);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
 
     // What to touch before the next frame (appended to `out`).
     void Decide(Engine& engine, std::vector<PilotTouch>& out);
@@ -68,7 +74,27 @@ class Autopilot {
 
     void Menus(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
     void Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
+    struct Foe {
+        glm::vec3 position{0.0f};
+        int kind = 0;
+        bool inSight = true;  // nothing solid between the guns and it
+    };
+    // How near it stands to an enemy of a kind: backs off inside `nearest`,
+    // walks on beyond `farthest`.
+    struct Band {
+        float nearest = 0.0f;
+        float farthest = 0.0f;
+    };
+
     void Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
+    const Foe* Choose(Scene& scene, const GameObject& robot, float health);
+    static bool InSight(Scene& scene, const GameObject& robot, glm::vec3 point,
+                        const GameObject& foe);
+    static Band BandFor(int kind, float health);
+    // The point to walk to next on the way from `from` to `to`: the next
+    // corner of a path on the level's navigation mesh, or `to` without one.
+    glm::vec3 Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now);
+    void Idle(std::vector<PilotTouch>& out);
     void CountKills(Scene& scene);
     // A press on the object at `path` if it is there and showing, at most
     // one press every half second, as a finger would.
@@ -94,6 +120,14 @@ class Autopilot {
     bool pressNext_ = false;      // a won level waits for its Next
     bool awaitingLevel_ = false;  // Next pressed; the old level still shows
     std::vector<Seen> seen_;
+    std::vector<Foe> foes_;                  // reused every frame
+    std::vector<Ref<GameObject>> soldiers_;  // looked up every few frames
+    int soldiersAt_ = -1;
+    std::unique_ptr<NavQuery> query_;
+    const NavMesh* queryMesh_ = nullptr;
+    std::vector<glm::vec3> path_;
+    glm::vec3 pathGoal_{0.0f};
+    double pathAt_ = -10.0;
 };
 
 }  // namespace ss::game
