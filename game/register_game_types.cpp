@@ -25,6 +25,7 @@
 #include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_beast.h"
+#include "game/level/level_setup.h"
 #include "game/level/level_stats.h"
 #include "game/level/robot_to_car_transformation_handler.h"
 #include "game/level/spawn_location.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes() {
     RegisterType<SpawnLocation, Behaviour>("SpawnLocation");
     RegisterType<LevelStats, Behaviour>("LevelStats");
     RegisterType<LevelBeast, Behaviour>("LevelBeast");
+    RegisterType<LevelSetup, Behaviour>("LevelSetup");
     RegisterType<Timer, Behaviour>("Timer");
     RegisterType<RobotToCarTransformationHandler, Behaviour>("RobotToCarTransformationHandler");
     // In-level interface.

@@ -40,6 +40,25 @@ void ContentCopy::Edit(const std::string& scene,
     std::ofstream(file) << json.dump(1);
 }
 
+void WithoutLevelSetups(ContentCopy& content) {
+    content.Edit("GamePlay", [](nlohmann::ordered_json& scene) {
+        for (auto& level : ObjectAt(scene, "/Levels")["children"]) {
+            auto& components = level["components"];
+            for (size_t i = components.size(); i-- > 0;)
+                if (components[i].value("type", std::string()) == "LevelSetup") components.erase(i);
+        }
+    });
+}
+
+const ContentCopy& SceneWideEnemies() {
+    struct Stripped {
+        Stripped() { WithoutLevelSetups(copy); }
+        ContentCopy copy;
+    };
+    static Stripped stripped;
+    return stripped.copy;
+}
+
 nlohmann::ordered_json& ObjectAt(nlohmann::ordered_json& scene, const std::string& path) {
     std::vector<std::string> names;
     std::stringstream parts(path);

@@ -39,6 +39,13 @@ class ContentCopy {
     std::filesystem::path root_;
 };
 
+// Takes each level's own setup (enemy mix, wave size, spawn points, traffic)
+// out of a copy: every level then fields the level manager's scene-wide
+// values, which tests of the manager's own rules count on.
+void WithoutLevelSetups(ContentCopy& content);
+// One such copy of the shipped content, made on first use.
+const ContentCopy& SceneWideEnemies();
+
 // Finds the object description at `path` ("/Canvas/StoryPanel") in a scene
 // file's objects; fails the test if there is none.
 nlohmann::ordered_json& ObjectAt(nlohmann::ordered_json& scene, const std::string& path);

@@ -126,13 +126,17 @@ TEST_F(TrafficInPlay, ACarSentToTheParkingPositionIsParkedAndReusedFirst) {
     ASSERT_GE(slot, 0);
     GameObject* car = spawner->car(slot);
     const int parked = spawner->parkedCars();
-    // What a destroyed car's recycling does.
+    const int population = spawner->population;
+    // What a destroyed car's recycling does; one car fewer is wanted for now,
+    // so it stays parked.
+    spawner->SetPopulation(population - 1);
     car->transform().SetPosition(spawner->parkingPosition());
     play.Frames(1);
     EXPECT_FALSE(car->activeInHierarchy());
     EXPECT_FALSE(spawner->flow()->car(slot).active);
     EXPECT_EQ(spawner->parkedCars(), parked + 1);
-    // The population is one short: the next car placed is this one.
+    // One more wanted again: the next car placed is this one.
+    spawner->SetPopulation(population);
     for (int i = 0; i < 600 && !spawner->flow()->car(slot).active; ++i) play.Frames(1);
     EXPECT_TRUE(spawner->flow()->car(slot).active);
     EXPECT_TRUE(car->activeInHierarchy());

@@ -44,6 +44,7 @@ std::vector<Spawned> Enemies(GameplayTest& t) {
 
 TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
     ContentCopy content;
+    WithoutLevelSetups(content);
     SetSpawnPointCount(content, 6);
     for (uint64_t seed : {1u, 2u, 3u, 17u, 99u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -61,7 +62,7 @@ TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
 }
 
 TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesTemplateZero) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(2));
     // Up to the frame the wave appears: from their first update on the
     // enemies turn towards the player.
@@ -87,6 +88,7 @@ TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesT
 
 TEST(GameManagerSpawn, TooFewSpawnPointsAreRefusedAtLoad) {
     ContentCopy content;
+    WithoutLevelSetups(content);
     SetSpawnPointCount(content, 5);  // a wave of 4 needs 6
     GameplayTest t(&content);
     log::Capture capture;

@@ -24,7 +24,7 @@ TEST(GameManagerStart, StartsLevelsOneToNineteenAtOnceAndWaitsOnTheStoryOtherwis
     for (Case c : {Case{0, false}, Case{1, true}, Case{7, true}, Case{19, true}, Case{20, false},
                    Case{-1, false}}) {
         SCOPED_TRACE("CurrentLevel = " + std::to_string(c.stored));
-        GameplayTest t;
+        GameplayTest t(&SceneWideEnemies());
         ASSERT_TRUE(t.Load(c.stored));
         GameManager& gm = t.gm();
         EXPECT_FALSE(t.Active("/DriveCanvas"));
@@ -85,7 +85,7 @@ TEST(GameManagerStart, PlacesTheRobotOnAStartPointKeepingItsRotation) {
 }
 
 TEST(GameManagerStart, ASecondStartLevelRestartsTheCountdownAndAddsOneEnemy) {
-    GameplayTest t;
+    GameplayTest t(&SceneWideEnemies());
     ASSERT_TRUE(t.Load(4));
     GameManager& gm = t.gm();
     t.Advance(3.5);
