@@ -170,11 +170,20 @@ std::string CheckDetail(const TileView& t) {
         // Height queries fall back to the nearest detail edge, which needs one.
         if (d.triCount == 0) return Numbered("detail mesh", i, "has no triangles");
         const int corners = t.polys[i].vertCount + d.vertCount;
+        // A point beside the polygon snaps to the nearest of its outline's
+        // edges, found among the triangle edges flagged as outline; a mesh
+        // with none leaves Detour nothing to snap to.
+        constexpr unsigned char kAnyOutline = DT_DETAIL_EDGE_BOUNDARY |
+                                              (DT_DETAIL_EDGE_BOUNDARY << 2) |
+                                              (DT_DETAIL_EDGE_BOUNDARY << 4);
+        bool outline = false;
         for (int k = 0; k < d.triCount; ++k) {
             const unsigned char* tri = t.detailTris + 4 * (static_cast<size_t>(d.triBase) + k);
             if (tri[0] >= corners || tri[1] >= corners || tri[2] >= corners)
                 return Numbered("detail mesh", i, "has a triangle corner outside it");
+            outline = outline || (tri[3] & kAnyOutline) != 0;
         }
+        if (!outline) return Numbered("detail mesh", i, "has no edge on its polygon's outline");
     }
     return {};
 }

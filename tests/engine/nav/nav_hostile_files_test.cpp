@@ -10,6 +10,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/nav_query.h"
+#include "engine/scene/scene_manager.h"
 
 namespace ss {
 namespace {
@@ -34,6 +35,8 @@ TEST(NavHostileFiles, EachIsRefusedWithItsFaultOrLoadsSafely) {
     // What each file's reason must say; "" for the one sound file.
     const std::map<std::string, std::string> expected = {
         {"nav_crash1_detail_no_tris.navmesh", "detail mesh 0: has no triangles"},
+        {"nav_fuzz_detail_no_outline.navmesh",
+         "tile 8: detail mesh 2: has no edge on its polygon's outline"},
         {"nav_hand_bits_overflow.navmesh", "bits of a polygon id, more than 22"},
         {"nav_hand_tile_x_intmin.navmesh", "tile 0: grid position (-2147483648, 0, layer 0)"},
         {"nav_min_detail_null.navmesh", "tile 24: detail mesh 0: has no triangles"},
@@ -81,6 +84,21 @@ TEST(NavHostileFiles, TheCraftedDistrictMeshesOfTheGameFixturesAreRefused) {
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error.find(fault), std::string::npos) << r.error;
     }
+}
+
+// The checks are strict, but never stricter than the baker: every mesh this
+// build baked from the shipped districts passes them.
+TEST(NavHostileFiles, EveryShippedBakedMeshPassesTheChecks) {
+    int seen = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(SceneManager::DefaultBakedRoot() / "navmesh")) {
+        SCOPED_TRACE(entry.path().string());
+        ++seen;
+        NavMeshResult r = NavMeshFile::Load(entry.path().string());
+        ASSERT_TRUE(r.ok()) << r.error;
+        QueryEverywhere(*r.mesh);
+    }
+    EXPECT_GE(seen, 4);
 }
 
 TEST(NavHostileFiles, AFileThatIsNoRegularFileIsRefused) {
