@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/application.h"
-#include "app/autopilot_runner.h"
+#include "app/autopilot/autopilot_runner.h"
 #include "app/headless_runner.h"
 #include "app/monkey/monkey_runner.h"
 #include "app/scenario/scenario_runner.h"
@@ -74,9 +74,19 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!app.LoadStartScene()) return 1;
 
     std::unique_ptr<Frontend> frontend;
-    if (options.autopilot) {
+    if (options.autopilot && options.headless) {
         frontend =
             std::make_unique<AutopilotRunner>(autopilotLevel, options.levels, options.record);
+    } else if (options.autopilot) {
+        // In a window the autopilot is an attract mode a player takes over.
+        Options attract = options;
+        attract.level = autopilotLevel;
+        frontend = MakeWindowFrontend(attract);
+        if (!frontend) {
+            err << "steelstride: no window could be opened; the autopilot plays headless\n";
+            frontend =
+                std::make_unique<AutopilotRunner>(autopilotLevel, options.levels, options.record);
+        }
     } else if (options.scenario) {
         auto runner = std::make_unique<ScenarioRunner>(std::move(script), out, err);
         if (options.window)

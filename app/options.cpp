@@ -147,6 +147,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                                 : "--window");
     if (r.error.empty() && !o.autopilot && (o.level || o.levels != 1 || o.record))
         r.error = "--level, --levels and --record go with --autopilot";
+    if (r.error.empty() && o.autopilot && !o.headless && (o.levels != 1 || o.record))
+        r.error = "--levels and --record go with --autopilot --headless";
     if (r.error.empty() && o.autopilot && (o.scenario || o.screenshot || o.frames))
         r.error = std::string("--autopilot plays a session of its own; it cannot be used with ") +
                   (o.scenario     ? "--scenario"
@@ -186,13 +188,14 @@ std::string HelpText() {
            "  --ads MODE       serve (as content/ads/ads.json says), fail (every ad network\n"
            "                   fails) or nofill (no request is ever filled)\n"
            "  --platform NAME  run as desktop, android or ios (phones ask for more ads)\n"
-           "  --autopilot      the autopilot plays from launch, headless, and prints one line\n"
-           "                   per level; exits 0 when it won every level, 1 otherwise\n"
+           "  --autopilot      the autopilot plays from launch: in a window until a player\n"
+           "                   presses anything (attract mode); with --headless it prints one\n"
+           "                   line per level and exits 0 when it won every level, 1 otherwise\n"
            "                   (see docs/autopilot.md)\n"
            "  --level N        with --autopilot: start at level N (1 to 20; default: the\n"
            "                   stored current level)\n"
-           "  --levels K       with --autopilot: play K levels in a row (default 1)\n"
-           "  --record FILE    with --autopilot: write its touches as a scenario\n"
+           "  --levels K       with --autopilot --headless: play K levels in a row (default 1)\n"
+           "  --record FILE    with --autopilot --headless: write its touches as a scenario\n"
            "  --help           show this text\n";
 }
 

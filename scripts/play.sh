@@ -14,4 +14,4 @@ fi
 echo "No display found: the autopilot plays two levels."
 store=$(mktemp)
 trap 'rm -f "$store"' EXIT
-"$game" --autopilot --levels 2 --store "$store" "$@"
+"$game" --autopilot --headless --levels 2 --store "$store" "$@"

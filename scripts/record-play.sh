@@ -11,7 +11,7 @@ game=${1:-build/release/app/steelstride}
 out=tests/game/scenarios/wins_levels_1_and_2_by_play.scn
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$game" --autopilot --levels 2 --seed 1 --store "$work/store.txt" --record "$work/touches.scn" \
+"$game" --autopilot --headless --levels 2 --seed 1 --store "$work/store.txt" --record "$work/touches.scn" \
   | grep '^autopilot:' | tee "$work/summary.txt"
 {
   echo "# Levels 1 and 2 won by play: a session from launch through the menus and"

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/application.h"
+#include "app/autopilot/pilot_touch.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/window/game_pause.h"
 #include "app/window/window_input.h"
@@ -20,6 +22,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_system.h"
+#include "game/autopilot/autopilot.h"
 #include "kits/ads/ad_networks.h"
 
 namespace ss::app {
@@ -206,6 +209,24 @@ int WindowRunner::Screenshot(Application& app) {
     return 0;
 }
 
+namespace {
+// What a player does to take the game over from the autopilot; the mouse
+// only moving over the window is not yet a player.
+bool IsPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            return e.caxis.value > 16000 || e.caxis.value < -16000;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 int WindowRunner::Interactive(Application& app) {
     using Clock = std::chrono::steady_clock;
     Engine& engine = app.engine();
@@ -224,11 +245,33 @@ int WindowRunner::Interactive(Application& app) {
     WindowInput input(engine);
     // Full-screen ads stay up until the player closes them.
     ads::AdNetworks::Of(engine).SetOnScreen(true);
+    // With --autopilot the game plays itself (attract mode) until a player
+    // presses a key or a button, touches or clicks: the autopilot lets go
+    // of what it holds and the player has the game from that moment.
+    std::optional<game::Autopilot> pilot;
+    if (options_.autopilot) {
+        pilot.emplace(options_.level.value_or(1));
+        window_->SetTitle("Steelstride (autopilot: press any key to play)");
+    }
+    std::vector<game::PilotTouch> touches;
+    auto takeOver = [&] {
+        touches.clear();
+        pilot->LetGo(touches);
+        for (const game::PilotTouch& t : touches) SendPilotTouch(engine, t);
+        pilot.reset();
+        window_->SetTitle("Steelstride");
+        log::Info("autopilot: a player took over");
+    };
+
     Clock::time_point last = Clock::now();
     const std::optional<int64_t> frames = options_.frames;
     for (int64_t n = 0; !frames || n < *frames; ++n) {
         WindowInput::Requests requests;
-        window_->PollEvents([&](const SDL_Event& e) { input.Handle(e, requests); });
+        window_->PollEvents([&](const SDL_Event& e) {
+            // Before the event is handled, so the player's own first touch counts.
+            if (pilot && IsPlayerInput(e)) takeOver();
+            input.Handle(e, requests);
+        });
         if (window_->closeRequested()) break;
         if (requests.toggleFullscreen) window_->ToggleFullscreen();
         const glm::ivec2 pixels = window_->drawableSize();
@@ -237,6 +280,14 @@ int WindowRunner::Interactive(Application& app) {
         if (window_->focusLost()) {
             input.ReleaseAll();
             PauseGame(engine);
+        }
+
+        if (pilot) {
+            // Attract mode goes on from level to level, won or lost.
+            pilot->Continue();
+            touches.clear();
+            pilot->Decide(engine, touches);
+            for (const game::PilotTouch& t : touches) SendPilotTouch(engine, t);
         }
 
         const Clock::time_point now = Clock::now();

@@ -35,11 +35,15 @@ constexpr const char* kStoryOk = "/Canvas/StoryPanel/OkButton";
 constexpr const char* kResume = "/Canvas/PausePanel/Resume";
 constexpr const char* kWinPanel = "/Canvas/WinPanel";
 constexpr const char* kNext = "/Canvas/WinPanel/Next";
+constexpr const char* kRestart = "/Canvas/LosePanel/Restart";
 constexpr const char* kLosePanel = "/Canvas/LosePanel";
 constexpr const char* kFire = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Fire";
 constexpr const char* kMissile = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Missile";
 constexpr const char* kStomp = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Stomp";
+constexpr const char* kAdClose = "/FullScreenAd/Card/Close";
 constexpr int kLevelButtons = 20;
+// Seconds a full-screen ad is looked at before its close button.
+constexpr double kAdLook = 1.5;
 
 // A finger is not faster than this between two presses.
 constexpr double kPressGap = 0.5;
@@ -104,6 +108,15 @@ Autopilot::~Autopilot() = default;
 
 void Autopilot::Decide(Engine& engine, std::vector<PilotTouch>& out) {
     if (outcome_ != Outcome::Playing) return;
+    // A full-screen ad covers the game: closed after a look, as a player would.
+    Scene& kept = engine.persistentScene();
+    if (Shown(kept, kAdClose)) {
+        const double now = engine.time().unscaledTime;
+        if (adSince_ < 0.0) adSince_ = now;
+        if (now - adSince_ >= kAdLook) PressIfShown(engine, kept, kAdClose, out);
+        return;
+    }
+    adSince_ = -1.0;
     Scene& scene = engine.activeScene();
     if (scene.name() == "GamePlay")
         Play(engine, scene, out);
@@ -128,9 +141,10 @@ void Autopilot::Menus(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     }
 }
 
-void Autopilot::ContinueAfterWin() {
+void Autopilot::Continue() {
+    if (outcome_ == Outcome::Playing) return;
+    pressNext_ = outcome_ == Outcome::Won ? kNext : kRestart;
     outcome_ = Outcome::Playing;
-    pressNext_ = true;
     kills_ = {};
     seen_.clear();
     playStartedAt_ = -1.0;
@@ -138,15 +152,15 @@ void Autopilot::ContinueAfterWin() {
 }
 
 void Autopilot::Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out) {
-    if (pressNext_) {
-        if (PressIfShown(engine, scene, kNext, out)) {
-            pressNext_ = false;
+    if (!pressNext_.empty()) {
+        if (PressIfShown(engine, scene, pressNext_, out)) {
+            pressNext_.clear();
             awaitingLevel_ = true;
         }
         return;
     }
     if (awaitingLevel_) {
-        if (Shown(scene, kWinPanel)) return;
+        if (Shown(scene, kWinPanel) || Shown(scene, kLosePanel)) return;
         awaitingLevel_ = false;
     }
     const double now = engine.time().time;
@@ -329,6 +343,10 @@ glm::vec3 Autopilot::Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double n
         if (glm::length(d) > 3.0f) return path_[i];
     }
     return to;
+}
+
+void Autopilot::LetGo(std::vector<PilotTouch>& out) {
+    Idle(out);
 }
 
 void Autopilot::Idle(std::vector<PilotTouch>& out) {

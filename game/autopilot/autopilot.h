@@ -56,8 +56,11 @@ class Autopilot {
     void Decide(Engine& engine, std::vector<PilotTouch>& out);
 
     Outcome outcome() const { return outcome_; }
-    // After a win: press the win panel's Next and play the level it starts.
-    void ContinueAfterWin();
+    // After a win: press the win panel's Next and play the level it starts;
+    // after a loss: press the lose panel's Restart and play the level again.
+    void Continue();
+    // A player takes over: let go of every axis and button it holds.
+    void LetGo(std::vector<PilotTouch>& out);
     // The level played (1-based), once the gameplay scene has started one.
     int levelPlayed() const { return levelPlayed_; }
     // Game seconds from the story's confirm to the level's end (or now).
@@ -109,6 +112,7 @@ class Autopilot {
     float secondsPlayed_ = 0.0f;
     double playStartedAt_ = -1.0;
     double lastPressAt_ = -1.0;
+    double adSince_ = -1.0;  // unscaled time a full-screen ad showed from
     double missileAt_ = -10.0;
     PilotKills kills_;
     int points_ = 0;
@@ -117,8 +121,8 @@ class Autopilot {
     float vertical_ = 0.0f;
     bool firing_ = false;
     bool missileHeld_ = false;
-    bool pressNext_ = false;      // a won level waits for its Next
-    bool awaitingLevel_ = false;  // Next pressed; the old level still shows
+    std::string pressNext_;       // a finished level waits for this press
+    bool awaitingLevel_ = false;  // pressed; the old level still shows
     std::vector<Seen> seen_;
     std::vector<Foe> foes_;                  // reused every frame
     std::vector<Ref<GameObject>> soldiers_;  // looked up every few frames

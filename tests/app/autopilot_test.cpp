@@ -29,8 +29,8 @@ TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         TempDir dir;
-        const RunResult r = RunBinary(
-            {"--autopilot", "--level", c.level, "--seed", "1", "--store", dir.Path("s.txt")});
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", c.level, "--seed",
+                                       "1", "--store", dir.Path("s.txt")});
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         EXPECT_NE(SummaryOf(r.out).find(c.line), std::string::npos) << r.out;
     }
@@ -39,7 +39,8 @@ TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
 TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
     // The last level's 1050 points are past what the robot alone reaches.
     TempDir dir;
-    const RunResult r = RunBinary({"--autopilot", "--level", "20", "--store", dir.Path("s.txt")});
+    const RunResult r =
+        RunBinary({"--autopilot", "--headless", "--level", "20", "--store", dir.Path("s.txt")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(SummaryOf(r.out).find("autopilot: level 20 lost"), std::string::npos) << r.out;
     EXPECT_NE(SummaryOf(r.out).find("health 0"), std::string::npos) << r.out;
@@ -48,12 +49,12 @@ TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
 TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
     TempDir dir;
     const std::string record = dir.Path("touches.scn");
-    const RunResult first = RunBinary(
-        {"--autopilot", "--level", "1", "--store", dir.Path("a.txt"), "--record", record});
+    const RunResult first = RunBinary({"--autopilot", "--headless", "--level", "1", "--store",
+                                       dir.Path("a.txt"), "--record", record});
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     // The same build and seed play the same session.
     const RunResult again =
-        RunBinary({"--autopilot", "--level", "1", "--store", dir.Path("b.txt")});
+        RunBinary({"--autopilot", "--headless", "--level", "1", "--store", dir.Path("b.txt")});
     EXPECT_EQ(SummaryOf(again.out), SummaryOf(first.out));
 
     std::ifstream in(record);

@@ -35,6 +35,7 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--autopilot", "--level", "0"}, "--level needs a whole number from 1 to 20, got '0'"},
         {{"--autopilot", "--level", "21"}, "--level needs a whole number from 1 to 20, got '21'"},
         {{"--autopilot", "--levels", "two"}, "--levels needs a whole number from 1 to 20"},
+        {{"--autopilot", "--levels", "2"}, "--levels and --record go with --autopilot --headless"},
         {{"--level", "3"}, "--level, --levels and --record go with --autopilot"},
         {{"--record", "x.scn"}, "--level, --levels and --record go with --autopilot"},
         {{"--autopilot", "--scenario", "x"}, "it cannot be used with --scenario"},

@@ -9,7 +9,8 @@ namespace {
 
 TEST(HeadlessDemo, TheAutopilotPlaysFromLaunchThroughTwoWonLevels) {
     TempDir dir;
-    const RunResult r = RunBinary({"--autopilot", "--levels", "2", "--store", dir.Path("s.txt")});
+    const RunResult r =
+        RunBinary({"--autopilot", "--headless", "--levels", "2", "--store", dir.Path("s.txt")});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("autopilot: level 1 won"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("autopilot: level 2 won"), std::string::npos) << r.out;

@@ -38,7 +38,7 @@ TEST(Determinism, TheSameBuildAndSeedEndInTheSameWorld) {
     const Case cases[] = {
         {"a monkey", {"--monkey", "60", "--seed", "7"}},
         {"a scenario", {"--headless", "--scenario", scenario}},
-        {"the autopilot", {"--autopilot", "--level", "1", "--seed", "1"}},
+        {"the autopilot", {"--autopilot", "--headless", "--level", "1", "--seed", "1"}},
         {"a plain headless run", {"--headless", "--frames", "900", "--seed", "3"}},
     };
     // Each run from a fresh store of its own: stored progress is part of

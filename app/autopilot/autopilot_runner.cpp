@@ -1,4 +1,4 @@
-#include "app/autopilot_runner.h"
+#include "app/autopilot/autopilot_runner.h"
 
 #include <algorithm>
 #include <csignal>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/scenario/pointer_touch.h"
+#include "app/autopilot/pilot_touch.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
@@ -73,30 +73,6 @@ std::string Summary(const game::Autopilot& pilot) {
     return line;
 }
 
-Scene* SceneHolding(Engine& engine, const std::string& path, GameObject*& found) {
-    for (Scene* s : {&engine.activeScene(), &engine.persistentScene()})
-        if ((found = s->Find(path))) return s;
-    return nullptr;
-}
-
-// Sends one touch; a touch the interface refuses is logged, not fatal: the
-// autopilot looks again before the next frame.
-void Send(Engine& engine, const game::PilotTouch& t) {
-    if (t.kind == game::PilotTouch::Kind::Axis) {
-        engine.input().SetAxis(t.name, t.value);
-        return;
-    }
-    GameObject* g = nullptr;
-    if (!SceneHolding(engine, t.name, g)) {
-        log::Info("autopilot: no object at " + t.name);
-        return;
-    }
-    const Touch touch = t.kind == game::PilotTouch::Kind::Press  ? Touch::Press
-                        : t.kind == game::PilotTouch::Kind::Hold ? Touch::Hold
-                                                                 : Touch::Release;
-    std::string problem;
-    if (!TouchObject(*g, touch, problem)) log::Info("autopilot: " + problem);
-}
 }  // namespace
 
 int AutopilotRunner::Run(Application& app) {
@@ -125,13 +101,13 @@ int AutopilotRunner::Run(Application& app) {
             std::cout << Summary(pilot) << std::endl;
             lost = pilot.outcome() == game::Autopilot::Outcome::Lost;
             if (!lost && ++won == levels_) break;
-            if (!lost) pilot.ContinueAfterWin();
+            if (!lost) pilot.Continue();
             continue;
         }
         touches.clear();
         pilot.Decide(engine, touches);
         for (const game::PilotTouch& t : touches) {
-            Send(engine, t);
+            SendPilotTouch(engine, t);
             if (!record) continue;
             if (frame > written) record << "wait " << Seconds(frame - written) << "\n";
             written = frame;
