@@ -46,9 +46,13 @@
 #include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
 #include "game/player/tiger_controller.h"
+#include "game/ui/binding_row.h"
+#include "game/ui/controls_look.h"
 #include "game/ui/countdown_text.h"
 #include "game/ui/form_button.h"
 #include "game/ui/level_result_text.h"
+#include "game/ui/setting_row.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -66,6 +70,10 @@ void RegisterGameTypes() {
     // In-level interface.
     RegisterType<UIManager, Behaviour>("UIManager");
     RegisterType<FormButton, Behaviour>("FormButton");
+    RegisterType<SettingsPanel, Behaviour>("SettingsPanel");
+    RegisterType<SettingRow, Behaviour>("SettingRow");
+    RegisterType<BindingRow, Behaviour>("BindingRow");
+    RegisterType<ControlsLook, Behaviour>("ControlsLook");
     RegisterType<CountdownText, Behaviour>("CountdownText");
     RegisterType<LevelResultText, Behaviour>("LevelResultText");
     // Menus and scene flow.

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
+#include "game/settings/player_settings.h"
 
 namespace ss::app {
 
@@ -113,7 +114,39 @@ void WindowInput::PointerEvent(const SDL_Event& e) {
     }
 }
 
-void WindowInput::KeyDown(SDL_Keycode key, uint16_t modifiers, Requests& requests) {
+void WindowInput::KeyDown(SDL_Keycode pressed, uint16_t modifiers, Requests& requests) {
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    if (const auto wanted = settings.listening()) {
+        // The key goes to the binding; its release then finds nothing held.
+        if (pressed == SDLK_ESCAPE)
+            settings.StopListening();
+        else if (!wanted->button && ActionForKey(pressed, modifiers) != KeyAction::ToggleFullscreen)
+            settings.BindKey(wanted->action, pressed);
+        return;
+    }
+    if (ActionForKey(pressed, modifiers) == KeyAction::ToggleFullscreen) {
+        requests.toggleFullscreen = true;
+        return;
+    }
+    for (const PressedKey& p : pressed_)
+        if (p.pressed == pressed) return;
+    const SDL_Keycode key = settings.GameKey(pressed);
+    if (key == SDLK_UNKNOWN) return;
+    pressed_.push_back({pressed, key});
+    GameKeyDown(key, modifiers, requests);
+}
+
+void WindowInput::KeyUp(SDL_Keycode pressed) {
+    // The game's key it pressed then, even if the bindings changed since.
+    auto it = std::find_if(pressed_.begin(), pressed_.end(),
+                           [&](const PressedKey& p) { return p.pressed == pressed; });
+    if (it == pressed_.end()) return;
+    const SDL_Keycode key = it->key;
+    pressed_.erase(it);
+    GameKeyUp(key);
+}
+
+void WindowInput::GameKeyDown(SDL_Keycode key, uint16_t modifiers, Requests& requests) {
     const KeyAction action = ActionForKey(key, modifiers);
     if (action == KeyAction::ToggleFullscreen) {
         requests.toggleFullscreen = true;
@@ -141,7 +174,7 @@ void WindowInput::KeyDown(SDL_Keycode key, uint16_t modifiers, Requests& request
     PublishAxes();
 }
 
-void WindowInput::KeyUp(SDL_Keycode key) {
+void WindowInput::GameKeyUp(SDL_Keycode key) {
     auto it =
         std::find_if(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.key == key; });
     if (it == held_.end() || --it->holds > 0) return;
@@ -165,6 +198,7 @@ void WindowInput::ReleaseAll() {
         if (std::string_view button = VirtualButtonOf(ActionForKey(h.key, 0)); !button.empty())
             engine_.input().SetButton(button, false);
     held_.clear();
+    pressed_.clear();
     for (Controller& c : controllers_) {
         c.stick = glm::vec2(0.0f);
         c.leftTrigger = c.rightTrigger = false;
@@ -237,7 +271,7 @@ void WindowInput::CloseController(SDL_JoystickID id) {
     const std::vector<HeldBy> held = it->held;
     SDL_GameControllerClose(it->handle);
     controllers_.erase(it);
-    for (const HeldBy& h : held) KeyUp(h.key);
+    for (const HeldBy& h : held) GameKeyUp(h.key);
     PublishAxes();
 }
 
@@ -255,10 +289,12 @@ void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
                                [&](const HeldBy& h) { return h.source == source; });
         if (down && it == c->held.end()) {
             c->held.push_back({source, key});
-            KeyDown(key, 0, requests);
+            GameKeyDown(key, 0, requests);
         } else if (!down && it != c->held.end()) {
+            // The key it held then, even if the bindings changed since.
+            const SDL_Keycode heldKey = it->key;
             c->held.erase(it);
-            KeyUp(key);
+            GameKeyUp(heldKey);
         }
     };
     if (e.type == SDL_CONTROLLERAXISMOTION) {
@@ -286,9 +322,29 @@ void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
         }
         return;
     }
-    const SDL_Keycode key =
-        KeyForControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-    if (key != SDLK_UNKNOWN) hold(e.cbutton.button, key, e.type == SDL_CONTROLLERBUTTONDOWN);
+    const int button = e.cbutton.button;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    if (const auto wanted = settings.listening(); wanted && down) {
+        if (button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK)
+            settings.StopListening();
+        else if (wanted->button)
+            settings.BindButton(wanted->action, button);
+        return;
+    }
+    if (down) {
+        const SDL_Keycode key = GameKeyForButton(button);
+        if (key != SDLK_UNKNOWN) hold(button, key, true);
+    } else {
+        hold(button, SDLK_UNKNOWN, false);
+    }
+}
+
+SDL_Keycode WindowInput::GameKeyForButton(int button) const {
+    if (const std::optional<SDL_Keycode> bound =
+            game::PlayerSettings::Of(engine_).GameKeyForButton(button))
+        return *bound;
+    return KeyForControllerButton(static_cast<SDL_GameControllerButton>(button));
 }
 
 }  // namespace ss::app

@@ -45,8 +45,9 @@ class WindowInput {
     // and centres the axes (the window lost focus).
     void ReleaseAll();
 
-    // Keys and buttons as the game sees them: press and release of one key
-    // (controllers map their buttons to keys).
+    // Keys as the keyboard sends them: the player's bindings turn each into
+    // the game's own key (game/settings/player_settings.h), and while the
+    // settings screen waits for a key, the next one is bound instead.
     void KeyDown(SDL_Keycode key, uint16_t modifiers, Requests& requests);
     void KeyUp(SDL_Keycode key);
 
@@ -70,6 +71,17 @@ class WindowInput {
         SDL_Keycode key;
         int holds;
     };
+    struct PressedKey {
+        SDL_Keycode pressed;  // on the keyboard
+        SDL_Keycode key;      // the game's key it stands for
+    };
+
+    // Press and release of one of the game's keys (controllers map their
+    // buttons to them).
+    void GameKeyDown(SDL_Keycode key, uint16_t modifiers, Requests& requests);
+    void GameKeyUp(SDL_Keycode key);
+    // The controller button's game key, SDLK_UNKNOWN for none.
+    SDL_Keycode GameKeyForButton(int button) const;
 
     void PointerEvent(const SDL_Event& event);
     void ControllerEvent(const SDL_Event& event, Requests& requests);
@@ -82,6 +94,7 @@ class WindowInput {
     Engine& engine_;
     BoundControls bound_;
     std::vector<HeldKey> held_;
+    std::vector<PressedKey> pressed_;
     std::vector<Controller> controllers_;
     std::array<SDL_FingerID, 10> fingers_{};
     std::array<bool, 10> fingerUsed_{};

@@ -1,5 +1,6 @@
 #include "app/window/window_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_system.h"
 #include "game/autopilot/autopilot.h"
+#include "game/settings/player_settings.h"
 #include "kits/ads/ad_networks.h"
 
 namespace ss::app {
@@ -52,8 +54,13 @@ struct SceneView {
     DrawList world;
     UiCanvas ui;
 
-    void Draw(Renderer& renderer, glm::ivec2 pixels, const RenderTarget* target) {
+    void Draw(Renderer& renderer, glm::ivec2 pixels, const RenderTarget* target,
+              game::Quality quality) {
         const bool hasCamera = scene.Describe(pixels, world, ui);
+        // The player's quality: shadows cost the most, so they go first.
+        DirectionalLight& e = world.environment.light;
+        if (quality == game::Quality::Low) e.shadows = false;
+        if (quality == game::Quality::Medium) e.shadowDistance = std::min(e.shadowDistance, 40.0f);
         renderer.Render(hasCamera ? &world : nullptr, &ui, target, pixels);
     }
 };
@@ -148,7 +155,7 @@ int WindowRunner::Scripted(Application& app) {
             const glm::ivec2 pixels = window_.drawableSize();
             UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
             engine.Frame(Application::kFrameTime);
-            view_.Draw(renderer_, pixels, nullptr);
+            view_.Draw(renderer_, pixels, nullptr, game::PlayerSettings::Of(engine).quality());
             window_.SwapBuffers();
         }
         bool Shot(Engine& engine, const std::string& file, std::string& error) override {
@@ -158,7 +165,7 @@ int WindowRunner::Scripted(Application& app) {
                 if (!target_) return false;
             }
             UiSystem::Of(engine).SetScreenPixels(glm::vec2(size));
-            view_.Draw(renderer_, size, &*target_);
+            view_.Draw(renderer_, size, &*target_, game::PlayerSettings::Of(engine).quality());
             UiSystem::Of(engine).SetScreenPixels(glm::vec2(window_.drawableSize()));
             return SavePng(renderer_.ReadPixels(&*target_), file, &error);
         }
@@ -194,9 +201,10 @@ int WindowRunner::Screenshot(Application& app) {
     for (int64_t n = 0; n < frames; ++n) {
         window_->PollEvents();  // keeps the window system answered; input is not read
         engine.Frame(Application::kFrameTime);
-        view.Draw(*renderer_, size, &*target);
+        view.Draw(*renderer_, size, &*target, game::PlayerSettings::Of(engine).quality());
     }
-    if (frames == 0) view.Draw(*renderer_, size, &*target);
+    if (frames == 0)
+        view.Draw(*renderer_, size, &*target, game::PlayerSettings::Of(engine).quality());
     const Bitmap picture = renderer_->ReadPixels(&*target);
     if (!SavePng(picture, *options_.screenshot, &error)) {
         log::Error("cannot save the screenshot: " + error);
@@ -243,6 +251,7 @@ int WindowRunner::Interactive(Application& app) {
 
     SceneView view(engine);
     WindowInput input(engine);
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine);
     // Full-screen ads stay up until the player closes them.
     ads::AdNetworks::Of(engine).SetOnScreen(true);
     // With --autopilot the game plays itself (attract mode) until a player
@@ -273,7 +282,11 @@ int WindowRunner::Interactive(Application& app) {
             input.Handle(e, requests);
         });
         if (window_->closeRequested()) break;
-        if (requests.toggleFullscreen) window_->ToggleFullscreen();
+        // F11 and the settings screen both change the stored choice; the
+        // window follows it, from the first frame on.
+        if (requests.toggleFullscreen) settings.Step(game::Setting::Fullscreen, 1);
+        if (settings.fullscreen() != window_->fullscreen())
+            window_->SetFullscreen(settings.fullscreen());
         const glm::ivec2 pixels = window_->drawableSize();
         input.SetWindowSize(window_->size(), pixels);
         UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
@@ -300,7 +313,7 @@ int WindowRunner::Interactive(Application& app) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        view.Draw(*renderer_, pixels, nullptr);
+        view.Draw(*renderer_, pixels, nullptr, settings.quality());
         window_->SwapBuffers();
 
         // Without vsync (or with a frame rate asked for) wait out the frame.

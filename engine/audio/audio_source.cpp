@@ -15,6 +15,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .Property("pitch", &AudioSource::pitch, &AudioSource::SetPitch)
         .Property("loop", &AudioSource::loop, &AudioSource::SetLoop)
         .Property("mute", &AudioSource::mute, &AudioSource::SetMute)
+        .Property("music", &AudioSource::music, &AudioSource::SetMusic)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
         .Property("isPlaying", &AudioSource::isPlaying)
         .Property("time", &AudioSource::playbackTime)
@@ -34,6 +35,7 @@ AudioSource::AudioSource(const AudioSource& o)
       pitch_(o.pitch_),
       loop_(o.loop_),
       mute_(o.mute_),
+      music_(o.music_),
       playOnAwake_(o.playOnAwake_) {}
 
 AudioSource::~AudioSource() {
@@ -64,6 +66,7 @@ Mixer* AudioSource::Source() {
     m.SetPitch(source_, pitch_);
     m.SetLoop(source_, loop_);
     m.SetMute(source_, mute_);
+    m.SetMusic(source_, music_);
     m.SetClip(source_, audio.Clip(clip_));
     return &m;
 }
@@ -135,6 +138,11 @@ void AudioSource::SetClip(const std::string& name) {
 void AudioSource::SetMute(bool m) {
     mute_ = m;
     if (Mixer* mixer = Existing()) mixer->SetMute(source_, m);
+}
+
+void AudioSource::SetMusic(bool music) {
+    music_ = music;
+    if (Mixer* mixer = Existing()) mixer->SetMusic(source_, music);
 }
 
 void AudioSource::SetVolume(float v) {

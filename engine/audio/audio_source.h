@@ -48,6 +48,10 @@ class AudioSource : public Behaviour {
     void SetMute(bool mute);
     // Volume 0..1 and pitch 0..3 read back as the mixer uses them (clamped;
     // values that are not finite are ignored).
+    // A music source is heard at the player's music volume, any other at
+    // the effects volume.
+    bool music() const { return music_; }
+    void SetMusic(bool music);
     float volume() const { return volume_; }
     void SetVolume(float v);
     float pitch() const { return pitch_; }
@@ -74,6 +78,7 @@ class AudioSource : public Behaviour {
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
+    bool music_ = false;
     bool playOnAwake_ = false;
     std::string lastPlayed_;
     std::weak_ptr<Mixer> mixer_;

@@ -140,6 +140,11 @@ void Mixer::SetMute(SoundSourceId id, bool mute) {
     if (Source* s = Find(id)) s->settings.mute = mute;
 }
 
+void Mixer::SetMusic(SoundSourceId id, bool music) {
+    std::lock_guard lock(mutex_);
+    if (Source* s = Find(id)) s->settings.music = music;
+}
+
 SoundSourceSettings Mixer::Settings(SoundSourceId id) const {
     std::lock_guard lock(mutex_);
     const Source* s = Find(id);
@@ -229,7 +234,7 @@ double Mixer::Time(SoundSourceId id) const {
 
 float Mixer::TargetGain(const Voice& v) const {
     const SoundSourceSettings& s = sources_[v.source].settings;
-    return s.mute ? 0.0f : s.volume * v.volumeScale * master_;
+    return s.mute ? 0.0f : s.volume * v.volumeScale * master_ * (s.music ? music_ : effects_);
 }
 
 bool Mixer::Loops(const Voice& v) const {
@@ -333,6 +338,22 @@ void Mixer::SetMasterVolume(float volume) {
 float Mixer::MasterVolume() const {
     std::lock_guard lock(mutex_);
     return master_;
+}
+
+void Mixer::SetGroupVolumes(float effects, float music) {
+    std::lock_guard lock(mutex_);
+    if (Finite(effects)) effects_ = std::clamp(effects, 0.0f, 1.0f);
+    if (Finite(music)) music_ = std::clamp(music, 0.0f, 1.0f);
+}
+
+float Mixer::EffectsVolume() const {
+    std::lock_guard lock(mutex_);
+    return effects_;
+}
+
+float Mixer::MusicVolume() const {
+    std::lock_guard lock(mutex_);
+    return music_;
 }
 
 int Mixer::ActiveVoices() const {

@@ -37,6 +37,7 @@ struct SoundSourceSettings {
     float pitch = 1.0f;   // playback speed, 0..kMaxPitch; 2 plays an octave up in half the time
     bool loop = false;    // applies to Play, never to PlayOneShot
     bool mute = false;    // silences without stopping: the sound plays on unheard
+    bool music = false;   // heard at the music volume instead of the effects volume
 };
 
 class Mixer {
@@ -70,6 +71,7 @@ class Mixer {
     void SetPitch(SoundSourceId id, float pitch);  // also bends sounds already playing
     void SetLoop(SoundSourceId id, bool loop);
     void SetMute(SoundSourceId id, bool mute);
+    void SetMusic(SoundSourceId id, bool music);
     SoundSourceSettings Settings(SoundSourceId id) const;
 
     // Plays the source's clip from its start, restarting it if it plays.
@@ -97,6 +99,11 @@ class Mixer {
 
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+    // The player's two volumes, 0..1 (clamped), under the master volume:
+    // one for music sources, one for every other sound.
+    void SetGroupVolumes(float effects, float music);
+    float EffectsVolume() const;
+    float MusicVolume() const;
     int ActiveVoices() const;
 
   private:
@@ -138,6 +145,8 @@ class Mixer {
     uint64_t nextSerial_ = 1;
     double pendingFrames_ = 0;  // fraction of an output frame not yet advanced
     float master_ = 1.0f;
+    float effects_ = 1.0f;
+    float music_ = 1.0f;
     // Last, so that it goes first: the callback must stop before the voices.
     std::unique_ptr<AudioDevice> device_;
 };

@@ -92,13 +92,15 @@ void SceneInterfaceDrawer::DrawObject(GameObject& g, const UiLayout& layout, flo
     const Text* text = g.GetComponent<Text>();
     if (!Live(image) && !Live(slider) && !Live(text)) return;
     const Rect rect = Scaled(layout.CanvasRect(), toUi);
+    const auto faded = [&](glm::vec4 c) { return glm::vec4(glm::vec3(c), c.a * layout.opacity); };
+    if (layout.opacity <= 0.0f) return;
     if (Live(image) && image->color.a > 0.0f)
-        ui.DrawFilled(rect, assets_.FindSprite(image->activeSprite()), image->color,
+        ui.DrawFilled(rect, assets_.FindSprite(image->activeSprite()), faded(image->color),
                       FillOf(*image));
     if (Live(slider) && !slider->fillRect) {
         // The object's own image, when it has one, is the bar's back.
-        if (!Live(image)) ui.DrawRect(rect, kBarBack);
-        ui.DrawFilled(rect, nullptr, kBarFill, SliderFill(*slider));
+        if (!Live(image)) ui.DrawRect(rect, faded(kBarBack));
+        ui.DrawFilled(rect, nullptr, faded(kBarFill), SliderFill(*slider));
     }
     if (Live(text) && !text->text.empty() && text->color.a > 0.0f) {
         const Font* font = assets_.FindFont(text->font);
@@ -110,7 +112,7 @@ void SceneInterfaceDrawer::DrawObject(GameObject& g, const UiLayout& layout, flo
         const bool known = a >= 0 && a < 9;
         const float size = static_cast<float>(text->fontSize) * toUi;
         ui.DrawText(*font, WrapText(font->atlas(), text->text, size, rect.width, wrapped_), rect,
-                    size, text->color, known ? kColumns[a % 3] : TextAlign::Left,
+                    size, faded(text->color), known ? kColumns[a % 3] : TextAlign::Left,
                     known ? kRows[a / 3] : VerticalAlign::Top);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_opacity.h"
 
 namespace ss {
 
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     RegisterType<Slider, Behaviour>("Slider");
     RegisterType<EventTrigger, Behaviour>("EventTrigger");
     RegisterType<ScrollRect, Behaviour>("ScrollRect");
+    RegisterType<UiOpacity, Behaviour>("UiOpacity");
 }
 
 }  // namespace ss

@@ -23,6 +23,8 @@ struct UiLayout {
     // The canvas's own box on its plane.
     glm::vec2 rootMin{0.0f};
     glm::vec2 rootMax{0.0f};
+    // The product of the UiOpacity alphas from the canvas down (ui_walk.h).
+    float opacity = 1.0f;
 
     glm::vec2 size() const { return max - min; }
     glm::vec2 ToPlane(glm::vec2 local) const { return offset + scale * local; }

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_opacity.h"
 
 namespace ss {
 
@@ -20,6 +21,8 @@ void WalkUi(GameObject& g, const UiLayout& parent, F& visit) {
         const glm::vec3 s = g.transform().localScale();
         layout = ChildLayout(parent, *box, {s.x, s.y});
     }
+    if (const UiOpacity* fade = g.GetComponent<UiOpacity>(); fade && fade->enabled())
+        layout.opacity *= glm::clamp(fade->alpha, 0.0f, 1.0f);
     visit(g, static_cast<const UiLayout&>(layout));
     const auto& children = g.transform().children();
     for (size_t i = 0; i < children.size(); ++i) WalkUi(children[i]->gameObject(), layout, visit);

@@ -21,11 +21,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/register_game_types.h"
+#include "game/settings/player_settings.h"
 #include "game/ui/ui_manager.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/ads/house_ad_desk.h"
 #include "kits/joystick/joystick.h"
 #include "kits/register_kit_types.h"
+#include "tests/app/app_test_helpers.h"
 
 namespace ss::test {
 namespace {
@@ -475,6 +477,62 @@ TEST(WindowPause, ScenesWithoutTheInLevelInterfaceAreLeftAlone) {
     engine.activeScene().CreateObject("Menu").AddComponent<WinProbe>();
     EXPECT_FALSE(app::PauseGame(engine));
     EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+// A key rebound on the settings screen: the next key pressed becomes FIRE
+// for the virtual button and for the on-screen control bound to the game's
+// own "Space"; Space itself then does nothing. The choice is in the settings
+// file, so a new launch with the same file fires with the same key.
+TEST_F(WindowInputTest, AReboundKeyFiresAndSurvivesARestart) {
+    TempDir dir;
+    const std::filesystem::path file = dir.Path("settings.txt");
+    auto store = std::make_unique<SettingsStore>(file);
+    engine_.SetStore(store.get());
+    Button& fire = ButtonAt("Fire", {1100, 550, 140, 140}, "Space");
+    Go();
+    InputState& in = engine_.input();
+    game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
+    const int fireAction = *game::PlayerSettings::ActionNamed("FireBullets");
+
+    settings.Listen(fireAction, false);
+    Send(Key(SDL_KEYDOWN, SDLK_f));
+    EXPECT_FALSE(settings.listening());
+    EXPECT_FALSE(in.GetButton("FireBullets")) << "the key that binds does not also fire";
+    Send(Key(SDL_KEYUP, SDLK_f));
+    EXPECT_EQ(settings.Key(fireAction), SDLK_f);
+
+    Send(Key(SDL_KEYDOWN, SDLK_f));
+    EXPECT_TRUE(in.GetButton("FireBullets"));
+    EXPECT_TRUE(fire.pressed()) << "the control bound to Space";
+    Send(Key(SDL_KEYUP, SDLK_f));
+    EXPECT_FALSE(in.GetButton("FireBullets"));
+    EXPECT_EQ(probe_->hits, 1);
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    EXPECT_FALSE(in.GetButton("FireBullets")) << "Space was given away";
+    EXPECT_FALSE(fire.pressed());
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
+
+    // Escape cancels a request and binds nothing.
+    settings.Listen(fireAction, false);
+    Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Send(Key(SDL_KEYUP, SDLK_ESCAPE));
+    EXPECT_FALSE(settings.listening());
+    EXPECT_EQ(settings.Key(fireAction), SDLK_f);
+
+    // The next launch: a new store on the same file, a new engine.
+    input_.reset();
+    store.reset();
+    SettingsStore reopened(file);
+    Engine next;
+    next.SetStore(&reopened);
+    WindowInput input(next);
+    WindowInput::Requests requests;
+    input.Handle(Key(SDL_KEYDOWN, SDLK_f), requests);
+    EXPECT_TRUE(next.input().GetButton("FireBullets"));
+    input.Handle(Key(SDL_KEYUP, SDLK_f), requests);
+    input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), requests);
+    EXPECT_FALSE(next.input().GetButton("FireBullets"));
+    engine_.SetStore(nullptr);
 }
 
 }  // namespace

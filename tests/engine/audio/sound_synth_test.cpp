@@ -126,7 +126,8 @@ TEST(SoundSynth, EveryContentRecipeRendersAudibleAndClean) {
         names.insert(clip.name);
         EXPECT_GT(Rms(clip.samples), 0.02) << "too quiet";
         EXPECT_LE(Peak(clip.samples), 0.98f + 1e-6f);
-        EXPECT_LE(clip.Length(), 2.0) << "game sounds stay short";
+        // The music's loop is the one long sound.
+        EXPECT_LE(clip.Length(), clip.name == "theme" ? 10.0 : 2.0) << "game sounds stay short";
         EXPECT_LT(std::abs(clip.samples.back()), 0.01f) << "ends with a click";
     }
     for (const char* needed : {"shot", "missile", "explosion", "footstep", "stomp", "typing", "win",
