@@ -71,6 +71,7 @@ void RegisterGameTypes() {
     RegisterType<UIManager, Behaviour>("UIManager");
     RegisterType<FormButton, Behaviour>("FormButton");
     RegisterType<SettingsPanel, Behaviour>("SettingsPanel");
+    RegisterType<OpenSettings, Behaviour>("OpenSettings");
     RegisterType<SettingRow, Behaviour>("SettingRow");
     RegisterType<BindingRow, Behaviour>("BindingRow");
     RegisterType<ControlsLook, Behaviour>("ControlsLook");
