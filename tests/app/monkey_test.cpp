@@ -17,7 +17,9 @@ std::string HashOf(const RunResult& r) {
 }
 
 TEST(Monkey, ASeededRunGoesThroughMenusAndALevelWithNoErrorLine) {
-    const RunResult r = RunBinary({"--monkey", "90", "--seed", "1"});
+    // Two minutes: the menu's settings screen, with its many harmless
+    // buttons, holds the hands a while before they find BACK.
+    const RunResult r = RunBinary({"--monkey", "120", "--seed", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     EXPECT_NE(r.out.find("0 error line(s)"), std::string::npos) << r.out.substr(0, 4000);
     EXPECT_EQ(r.err, "");
