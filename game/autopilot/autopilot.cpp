@@ -61,6 +61,12 @@ constexpr float kGunHeight = 2.8f;
 // A target behind a building counts as this much farther.
 constexpr float kOutOfSight = 40.0f;
 constexpr double kPathEvery = 0.5;  // game seconds
+// The chosen target counts this much nearer than it is.
+constexpr float kKeepTarget = 15.0f;
+// A soldier this near for this long is touched without being crushed.
+constexpr float kTouching = 3.0f;
+constexpr double kTouchFor = 0.8;
+constexpr double kBackOff = 0.7;
 // The missile pair reloads in 1 s; the pilot lets it reload a little longer.
 constexpr double kMissileEvery = 1.2;
 
@@ -219,6 +225,19 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     } else if (distance < band.nearest) {
         walk = -1.0f;
     }
+    // A soldier already touching the robot is crushed only by a new touch:
+    // step back and walk into it again.
+    if (foe->kind == kSoldier && distance < kTouching) {
+        if (touchingSince_ < 0.0) touchingSince_ = now;
+        if (now - touchingSince_ > kTouchFor) backOffUntil_ = now + kBackOff;
+    } else {
+        touchingSince_ = -1.0;
+    }
+    if (now < backOffUntil_) {
+        face = to;
+        walk = -1.0f;
+        touchingSince_ = -1.0;
+    }
     const float error = TurnTo(forward, face);
     SetAxis("Horizontal", StickFor(error), horizontal_, out);
     // A walk forward waits until the robot roughly faces its way.
@@ -266,9 +285,10 @@ const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& robot, f
     foes_.clear();
     if (const AimTargets* targets = scene.FindService<AimTargets>())
         for (const Ref<AimTarget>& ref : targets->targets())
-            if (const AimTarget* t = ref.get(); t && t->isActiveAndEnabled())
+            if (AimTarget* t = ref.get(); t && t->isActiveAndEnabled())
                 foes_.push_back({t->AimPoint(), KindOf(t->gameObject()),
-                                 InSight(scene, robot, t->AimPoint(), t->gameObject())});
+                                 InSight(scene, robot, t->AimPoint(), t->gameObject()),
+                                 &t->gameObject()});
     // Soldiers carry no aim point; they are looked up among the scene's
     // objects a few times a second, not every frame.
     if (soldiersAt_ < 0 || ++soldiersAt_ >= kSoldierLookEvery) {
@@ -281,14 +301,14 @@ const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& robot, f
         });
     }
     for (Ref<GameObject>& ref : soldiers_) {
-        const GameObject* g = ref.get();
+        GameObject* g = ref.get();
         const EnemyFireGrounded* s = g ? g->GetComponent<EnemyFireGrounded>() : nullptr;
         if (s && s->dead()) {
             // Seen alive at the last look, dead now: a kill.
             kills_.soldiers += 1;
             ref = nullptr;
         } else if (s && g->activeInHierarchy()) {
-            foes_.push_back({g->transform().position(), kSoldier, true});
+            foes_.push_back({g->transform().position(), kSoldier, true, g});
         }
     }
     // The nearest, with soldiers counted farther than they are: a tank or
@@ -302,21 +322,25 @@ const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& robot, f
         float score = glm::length(to);
         if (!f.inSight) score += kOutOfSight;
         if (f.kind == kSoldier) score = health < kLowHealth ? score + 1000.0f : score * 2.0f;
+        // The target already chosen keeps its hold unless another is
+        // clearly better: swinging between two would reach neither.
+        if (f.object == target_.get()) score -= kKeepTarget;
         if (!best || score < bestScore) {
             best = &f;
             bestScore = score;
         }
     }
+    target_ = best ? best->object : nullptr;
     return best;
 }
 
 Autopilot::Band Autopilot::BandFor(int kind, float health) {
-    // The guns reach 70 m. A tank fires within 60 m, a robot shooter finds
-    // the robot within 40 m and shoots within 30; low on health the robot
-    // stays out of their reach and shoots from beyond it.
-    const bool low = health < kLowHealth;
+    // The guns reach 70 m and a tank fires within 60: it is fought from
+    // beyond its reach. A robot shooter takes no damage until it has found
+    // the robot, within 40 m, and shoots within 30: it is fought from just
+    // inside the one, and low on health from just outside the other.
     if (kind == kTank) return {61.0f, 68.0f};
-    if (kind == kRobotShooter) return {low ? 42.0f : 22.0f, 66.0f};
+    if (kind == kRobotShooter) return {health < kLowHealth ? 31.0f : 18.0f, 37.0f};
     return {0.0f, 0.0f};  // a soldier: walk into it
 }
 

@@ -81,6 +81,7 @@ class Autopilot {
         glm::vec3 position{0.0f};
         int kind = 0;
         bool inSight = true;  // nothing solid between the guns and it
+        GameObject* object = nullptr;
     };
     // How near it stands to an enemy of a kind: backs off inside `nearest`,
     // walks on beyond `farthest`.
@@ -132,6 +133,9 @@ class Autopilot {
     std::vector<glm::vec3> path_;
     glm::vec3 pathGoal_{0.0f};
     double pathAt_ = -10.0;
+    Ref<GameObject> target_;
+    double touchingSince_ = -1.0;
+    double backOffUntil_ = -1.0;
 };
 
 }  // namespace ss::game
