@@ -168,6 +168,8 @@ void PlayerShootingControls::Firing() {
         SpawnAtMuzzle(*effect, *m0, true);
         SpawnAtMuzzle(*effect, *m1, true);
     }
+    // The barrels kick back with each volley (the figure's gun layer).
+    if (ss::Animator* a = anim.get()) a->SetTrigger("Fire");
 }
 
 bool PlayerShootingControls::Refill(ss::GameObject* button) {
