@@ -23,6 +23,8 @@
 #include "game/combat/projectile_flight.h"
 #include "game/combat/ram_damage.h"
 #include "game/combat/way_points.h"
+#include "game/combat/zombie_ai.h"
+#include "game/combat/zombie_combat.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_beast.h"
 #include "game/level/level_setup.h"
@@ -121,6 +123,9 @@ void RegisterGameTypes() {
     // Traffic car damage.
     RegisterType<CarDamage, Behaviour>("CarDamage");
     RegisterType<CarDamageNew, Behaviour>("CarDamageNew");
+    // Zombie and its bite.
+    RegisterType<ZombieAI, Behaviour>("ZombieAI");
+    RegisterType<ZombieCombat, Behaviour>("ZombieCombat");
     // Effect lifetimes and kill volumes.
     RegisterType<DestroyBlastEnemies, Behaviour>("DestroyBlastEnemies");
     RegisterType<DestroyParticle, Behaviour>("DestroyParticle");

@@ -31,6 +31,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("collides", &ParticleSystem::collides)
         .Field("collidesWithTriggers", &ParticleSystem::collidesWithTriggers)
         .Field("killOnCollision", &ParticleSystem::killOnCollision)
+        .Field("strikeTag", &ParticleSystem::strikeTag)
         .Property("isPlaying", &ParticleSystem::isPlaying)
         .Property("particleCount", &ParticleSystem::particleCount)
         .Op("Play", &ParticleSystem::Play)
@@ -50,7 +51,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       playOnAwake(o.playOnAwake),
       collides(o.collides),
       collidesWithTriggers(o.collidesWithTriggers),
-      killOnCollision(o.killOnCollision) {}
+      killOnCollision(o.killOnCollision),
+      strikeTag(o.strikeTag) {}
 
 ParticleSystem::~ParticleSystem() {
     if (service_) service_->RemoveParticles(*this);
@@ -133,7 +135,9 @@ void ParticleSystem::Simulate(float dt, PhysicsService& physics) {
         RaycastHit hit;
         if (collides && length > 0.0f &&
             physics.Raycast(p.position, step / length, length, hit, collidesWithTriggers, own)) {
-            physics.ReportStrike(*this, hit.collider->gameObject());
+            GameObject& struck = hit.collider->gameObject();
+            if (strikeTag.empty() || struck.CompareTag(strikeTag))
+                physics.ReportStrike(*this, struck);
             if (killOnCollision) {
                 p = pool_[--live_];
                 continue;

@@ -7,6 +7,7 @@
 // allocate nothing. Drawing is the renderer's: it reads `particles()`.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -53,6 +54,12 @@ class ParticleSystem : public Behaviour {
     bool collides = true;
     bool collidesWithTriggers = false;
     bool killOnCollision = true;
+    // When set, only colliders of objects with this tag are reported as
+    // strikes; any other collider still stops the particle, unreported. A
+    // projectile that carries particles ahead of itself so that they reach
+    // one kind of target first would otherwise end on the first wall or
+    // enemy of another kind its particles touch.
+    std::string strikeTag;
 
     void OnEnable() override;
     void OnDisable() override;

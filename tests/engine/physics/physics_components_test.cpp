@@ -318,5 +318,30 @@ TEST_F(PhysicsComponents, ParticleStrikesReachTheEmittersBehaviours) {
     EXPECT_EQ(ps.particleCount(), 0);
 }
 
+TEST_F(PhysicsComponents, AStrikeTagReportsOnlyThatTagAndOtherCollidersStillStopParticles) {
+    // A crate in the way stops every particle, unreported; once it is gone
+    // the particles fly on to the wall behind and strike it.
+    GameObject& crate = Wall("Crate", {0, 0, 5}, {10, 10, 1});
+    GameObject& wall = Wall("Wall", {0, 0, 10}, {10, 10, 1});
+    wall.SetTag("Enemy");
+    GameObject& gun = Object("Gun", {0, 0, 0});
+    auto& ears = gun.AddComponent<PhysicsRecorder>();
+    auto& ps = gun.AddComponent<ParticleSystem>();
+    ps.emissionRate = 50;
+    ps.startSpeed = 20;
+    ps.startLifetime = 5;
+    ps.maxParticles = 8;
+    ps.strikeTag = "Enemy";
+    ps.playOnAwake = false;
+    ps.Play();
+    Frames(60);
+    EXPECT_EQ(ears.Count("particle"), 0u);
+    for (const Particle& p : ps.particles()) EXPECT_LT(p.position.z, 4.5f);
+    crate.SetActive(false);
+    Frames(60);
+    ASSERT_GE(ears.Count("particle"), 10u);
+    EXPECT_EQ(ears.heard[0].other, "Wall");
+}
+
 }  // namespace
 }  // namespace ss

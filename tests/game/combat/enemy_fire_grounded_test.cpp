@@ -247,13 +247,7 @@ TEST_F(Soldier, DeathReportsOnceFallsApartAndIsReplacedAtItsSpawnPoint) {
 
     // 7 s after the kill, a replacement at spawn point 3.
     level.Advance(5.0);
-    int replaced = 0;
-    level.scene().ForEachObject([&](GameObject& g) {
-        if (g.name() != "Replacement" || !g.activeInHierarchy()) return;
-        ++replaced;
-        EXPECT_EQ(g.GetComponent<game::SpawnLocation>()->GetIndex(), 3);
-    });
-    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(level.ReplacementIndices(), std::vector<int>{3});
 }
 
 TEST_F(Soldier, DeathWithoutTheSparkEffectPlaysTheDeathClipInstead) {

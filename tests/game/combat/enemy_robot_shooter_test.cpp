@@ -318,13 +318,7 @@ TEST_F(RobotShooter, DiesWithBlastWreckKillReportAndReplacement) {
 
     // The level manager replaces the kill at the robot's own spawn point.
     level.Advance(7.1);
-    int replaced = 0;
-    level.scene().ForEachObject([&](GameObject& g) {
-        if (g.name() != "Replacement" || !g.activeInHierarchy()) return;
-        ++replaced;
-        EXPECT_EQ(g.GetComponent<game::SpawnLocation>()->GetIndex(), 3);
-    });
-    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(level.ReplacementIndices(), std::vector<int>{3});
 }
 
 TEST_F(RobotShooter, TheFallFromTheAnimationKillsADetectedRobot) {

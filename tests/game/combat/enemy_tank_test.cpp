@@ -182,13 +182,7 @@ TEST_F(Tank, DiesWithTheDamagedLookKillReportBlastAndWreck) {
 
     // Replaced at its own spawn point by the level manager.
     level.Advance(5.1);
-    int replaced = 0;
-    level.scene().ForEachObject([&](GameObject& g) {
-        if (g.name() != "Replacement" || !g.activeInHierarchy()) return;
-        ++replaced;
-        EXPECT_EQ(g.GetComponent<game::SpawnLocation>()->GetIndex(), 2);
-    });
-    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(level.ReplacementIndices(), std::vector<int>{2});
 }
 
 TEST_F(Tank, ATankWithoutItsPaintSaysSoAndStillDies) {

@@ -83,6 +83,15 @@ GameObject& EnemyLevel::MakeForm(const char* name, glm::vec3 at) {
     return form;
 }
 
+std::vector<int> EnemyLevel::ReplacementIndices() {
+    std::vector<int> out;
+    scene().ForEachObject([&](GameObject& g) {
+        if (g.name() != "Replacement" || !g.activeInHierarchy()) return;
+        out.push_back(g.GetComponent<game::SpawnLocation>()->GetIndex());
+    });
+    return out;
+}
+
 void EnemyLevel::Advance(double seconds) {
     const int frames = static_cast<int>(seconds / kStep + 0.5);
     for (int i = 0; i < frames; ++i) engine.Frame(kStep);

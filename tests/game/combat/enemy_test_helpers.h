@@ -2,6 +2,8 @@
 // A hand-built level for the enemy tests: a level manager (a template, so it
 // never runs its own level start) with four spawn points, an interface
 // manager, the player's robot form and a flat navigation floor.
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/scene/engine.h"
@@ -29,6 +31,8 @@ class EnemyLevel {
     Scene& scene() { return engine.activeScene(); }
     // A "Player"-tagged form named `name` with five children (the aim slots).
     GameObject& MakeForm(const char* name, glm::vec3 at);
+    // The spawn indices of the replacements the level manager has put in.
+    std::vector<int> ReplacementIndices();
 
     Engine engine;
     game::GameManager* gm = nullptr;

@@ -27,10 +27,11 @@ using game::GameManager;
 using game::LevelSetup;
 
 // The templates' names in the level manager's list, by kind.
+// The kinds a wave draws from: the first `enemyCounter` templates.
 std::set<std::string> Kinds(const GameManager& gm) {
     std::set<std::string> out;
-    for (const Ref<Transform>& e : gm.enemies)
-        if (e) out.insert(e->gameObject().name());
+    for (size_t i = 0; i < gm.enemies.size() && i < static_cast<size_t>(gm.enemyCounter); ++i)
+        if (const Transform* e = gm.enemies[i].get()) out.insert(e->gameObject().name());
     return out;
 }
 
@@ -79,6 +80,9 @@ TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
         if (level == 3) EXPECT_EQ(gm.enemies[0]->gameObject().name(), "RobotShooter");
         for (const char* k : {"Soldier", "RobotShooter", "Tank"})
             EXPECT_EQ(kinds.count(k), 1u) << k << " among every level's kinds";
+        // Zombies from level 7 on, which opens with one.
+        EXPECT_EQ(kinds.count("Zombie"), level >= 6 ? 1u : 0u);
+        if (level == 6) EXPECT_EQ(gm.enemies[0]->gameObject().name(), "Zombie");
     }
     EXPECT_EQ(lastWave, 14) << "the last level's wave";
 }
