@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <string>
 
 #include "app/application.h"
@@ -42,10 +42,11 @@ int MonkeyRunner::Run(Application& app) {
     log::Capture capture(/*quiet=*/false);
     uint64_t errors = 0;
     std::vector<std::string> firstErrors;
-    std::set<std::string> scenes;
+    // Frames in each scene, and of those the frames the clock ran (not
+    // paused): where the play went.
+    std::map<std::string, std::pair<int64_t, int64_t>> scenes;
     uint64_t sceneChanges = 0;
     std::string scene = engine.activeScene().name();
-    scenes.insert(scene);
     const long startMiB = ResidentMiB();
     long peakMiB = startMiB;
 
@@ -61,9 +62,11 @@ int MonkeyRunner::Run(Application& app) {
         capture.Clear();
         if (engine.activeScene().name() != scene) {
             scene = engine.activeScene().name();
-            scenes.insert(scene);
             ++sceneChanges;
         }
+        auto& [inScene, running] = scenes[scene];
+        ++inScene;
+        running += engine.time().timeScale > 0;
         if (n % kReportFrames == 0 || n == frames) {
             const long mib = ResidentMiB();
             peakMiB = std::max(peakMiB, mib);
@@ -75,7 +78,9 @@ int MonkeyRunner::Run(Application& app) {
 
     const MonkeyCounts& c = hands.counts();
     std::string visited;
-    for (const std::string& s : scenes) visited += (visited.empty() ? "" : ", ") + s;
+    for (const auto& [name, time] : scenes)
+        visited += (visited.empty() ? "" : ", ") + name + " " + std::to_string(time.first / 60) +
+                   " s (" + std::to_string(time.second / 60) + " s running)";
     log::Info("monkey: " + std::to_string(frames) + " frames (" + std::to_string(frames / 60) +
               " s), seed " + std::to_string(seed_) + ": " + std::to_string(c.taps) + " taps and " +
               std::to_string(c.drags) + " drags on controls, " + std::to_string(c.strayTaps) +

@@ -23,10 +23,14 @@ TEST(Monkey, ASeededRunGoesThroughMenusAndALevelWithNoErrorLine) {
     EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     EXPECT_NE(r.out.find("0 error line(s)"), std::string::npos) << r.out.substr(0, 4000);
     EXPECT_EQ(r.err, "");
-    // It got past the first screens by tapping, into a level and back out.
-    for (const char* scene : {"MainMenu", "LevelSelection", "GamePlay"})
-        EXPECT_NE(r.out.find(std::string(scene) + ","), std::string::npos) << scene << "\n"
-                                                                           << r.out;
+    // It got past the first screens by tapping, and played in a level with
+    // its clock running, not only paused.
+    for (const char* scene : {"MainMenu", "LevelSelection", "GamePlay"}) {
+        std::smatch m;
+        const std::regex time(std::string(scene) + " [0-9]+ s \\(([0-9]+) s running\\)");
+        ASSERT_TRUE(std::regex_search(r.out, m, time)) << scene << "\n" << r.out;
+        EXPECT_GT(std::stoi(m[1].str()), 0) << scene;
+    }
     EXPECT_NE(HashOf(r), "");
 }
 
