@@ -159,6 +159,61 @@ std::string CheckPolys(const TileView& t) {
     return {};
 }
 
+// Detour walks from polygon to polygon across shared edges with no step
+// limit (its ray casts, for one), trusting that each step leaves the
+// polygon behind: a polygon that is its own neighbour, a neighbour that does
+// not share the edge back, or a folded or inside-out polygon sends it round
+// in a circle for ever. So ground polygons must be convex, all wound the same
+// way, and every inner edge must be the same edge, reversed, of a neighbour
+// that names this polygon back; the baker makes nothing else.
+double Cross(const float* a, const float* b, const float* c) {
+    return (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(c[2]) - b[2]) -
+           (static_cast<double>(b[2]) - a[2]) * (static_cast<double>(c[0]) - b[0]);
+}
+
+std::string CheckShapes(const TileView& t) {
+    const dtMeshHeader& h = *t.header;
+    int winding = 0;
+    for (int i = 0; i < h.offMeshBase; ++i) {
+        const dtPoly& p = t.polys[i];
+        const int n = p.vertCount;
+        auto at = [&](int k) { return &t.verts[3 * static_cast<size_t>(p.verts[k % n])]; };
+        double area = 0;
+        for (int k = 0; k < n; ++k) area += Cross(at(0), at(k + 1), at(k + 2));
+        const int sign = area > 0 ? 1 : area < 0 ? -1 : 0;
+        if (sign == 0) return Numbered("polygon", i, "has no area");
+        if (winding == 0) winding = sign;
+        if (sign != winding) return Numbered("polygon", i, "is wound the other way");
+        for (int k = 0; k < n; ++k) {
+            const float* a = at(k);
+            const float* b = at(k + 1);
+            const float* c = at(k + 2);
+            const double c1 = Cross(a, b, c);
+            // Straight runs are allowed; turns against the winding are not.
+            const double ab = std::hypot(b[0] - a[0], b[2] - a[2]);
+            const double bc = std::hypot(c[0] - b[0], c[2] - b[2]);
+            if (c1 * sign < -1e-4 * ab * bc) return Numbered("polygon", i, "is not convex");
+        }
+        for (int k = 0; k < n; ++k) {
+            const unsigned short nei = p.neis[k];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            const int j = nei - 1;
+            if (j == i) return Numbered("polygon", i, "is its own neighbour");
+            const dtPoly& q = t.polys[j];
+            const unsigned short va = p.verts[k], vb = p.verts[(k + 1) % n];
+            bool back = false;
+            for (int m = 0; m < q.vertCount && !back; ++m)
+                back =
+                    q.verts[m] == vb && q.verts[(m + 1) % q.vertCount] == va && q.neis[m] == i + 1;
+            if (!back)
+                return Numbered("polygon", i,
+                                "names polygon " + std::to_string(j) +
+                                    " as a neighbour that does not share the edge back");
+        }
+    }
+    return {};
+}
+
 std::string CheckDetail(const TileView& t) {
     const dtMeshHeader& h = *t.header;
     for (int i = 0; i < h.detailMeshCount; ++i) {
@@ -226,7 +281,7 @@ std::string CheckNavTile(const unsigned char* data, size_t size, const NavTileLi
     if (!Coordinates(t.verts, 3 * static_cast<size_t>(h.vertCount))) return "a vertex out of range";
     if (!Coordinates(t.detailVerts, 3 * static_cast<size_t>(h.detailVertCount)))
         return "a detail vertex out of range";
-    for (auto check : {CheckPolys, CheckDetail, CheckTree, CheckOffMesh}) {
+    for (auto check : {CheckPolys, CheckShapes, CheckDetail, CheckTree, CheckOffMesh}) {
         if (std::string bad = check(t); !bad.empty()) return bad;
     }
     return {};

@@ -37,6 +37,7 @@ TEST(NavHostileFiles, EachIsRefusedWithItsFaultOrLoadsSafely) {
         {"nav_crash1_detail_no_tris.navmesh", "detail mesh 0: has no triangles"},
         {"nav_fuzz_detail_no_outline.navmesh",
          "tile 8: detail mesh 2: has no edge on its polygon's outline"},
+        {"nav_fuzz_own_neighbour.navmesh", "tile 8: polygon 0: is its own neighbour"},
         {"nav_hand_bits_overflow.navmesh", "bits of a polygon id, more than 22"},
         {"nav_hand_tile_x_intmin.navmesh", "tile 0: grid position (-2147483648, 0, layer 0)"},
         {"nav_min_detail_null.navmesh", "tile 24: detail mesh 0: has no triangles"},
