@@ -21,6 +21,20 @@ bool Moved(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const 
     return glm::distance(p0, p1) > 1e-4f || std::abs(glm::dot(q0, q1)) < 1.0f - 1e-6f;
 }
 
+// The world position, rotation and scale of `t` in one walk up its parents:
+// the values of position(), rotation() and lossyScale(), which walk it once
+// each. The step reads them for every collider, so the walk is shared.
+void WorldPose(const Transform& t, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    p = t.localPosition();
+    q = t.localRotation();
+    s = t.localScale();
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        p = a->localRotation() * (a->localScale() * p) + a->localPosition();
+        q = a->localRotation() * q;
+        s = a->localScale() * s;
+    }
+}
+
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -223,9 +237,9 @@ void PhysicsService::RemoveParticles(ParticleSystem& particles) {
 
 void PhysicsService::SyncToWorld() {
     for (Rigidbody* b : bodies_) {
-        const Transform& t = b->transform();
-        const glm::vec3 p = t.position();
-        const glm::quat q = t.rotation();
+        glm::vec3 p, scale;
+        glm::quat q;
+        WorldPose(b->transform(), p, q, scale);
         if (!Moved(p, q, b->syncedPosition_, b->syncedRotation_)) continue;
         if (b->isKinematic()) {
             world_.MoveKinematic(b->body_, p, q);
@@ -237,18 +251,19 @@ void PhysicsService::SyncToWorld() {
     }
     for (Collider* c : colliders_) {
         if (c->collider_.IsNone()) continue;  // not in the world (no usable shape)
-        const Transform& t = c->transform();
-        const glm::vec3 scale = t.lossyScale();
-        glm::vec3 p = t.position();
-        glm::quat q = t.rotation();
+        glm::vec3 p, scale;
+        glm::quat q;
+        WorldPose(c->transform(), p, q, scale);
         if (c->body_) {
             if (&c->body_->gameObject() == &c->gameObject()) {
                 p = glm::vec3(0.0f);
                 q = glm::quat(1, 0, 0, 0);
             } else {
-                const Transform& bt = c->body_->transform();
-                const glm::quat inv = glm::inverse(bt.rotation());
-                p = inv * (p - bt.position());
+                glm::vec3 bodyAt, bodyScale;
+                glm::quat bodyRotation;
+                WorldPose(c->body_->transform(), bodyAt, bodyRotation, bodyScale);
+                const glm::quat inv = glm::inverse(bodyRotation);
+                p = inv * (p - bodyAt);
                 q = glm::normalize(inv * q);
             }
         }
