@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/scene/scene.h"
 #include "game/level/game_manager.h"
@@ -234,6 +235,10 @@ TEST(Transformation, TheFiguresFoldTheRobotAwayAndBackOnTheirClipsEvents) {
             t.Advance(0.4);  // the previous switch has ended
             ASSERT_FALSE(gm.isTransforming);
             gm.Transformation(s.transition);
+            // Each transition has its sound: the beast's rise, the car's
+            // clank and rev, and one falling sweep back to the robot.
+            const char* sounds[] = {"transform", "transform_rev", "transform_car", "transform_rev"};
+            EXPECT_EQ(gm.myAudio->lastPlayed(), sounds[s.transition]);
             figure = s.transition >= 2 ? gm.car_T_Anim.get() : gm.transformAnim.get();
         }
         t.Advance(s.advance);
