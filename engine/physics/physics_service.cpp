@@ -185,8 +185,11 @@ void PhysicsService::AddBody(Rigidbody& body) {
 
 void PhysicsService::RemoveBody(Rigidbody& body) {
     if (body.service_ != this) return;
-    std::vector<Collider*> orphans;
-    orphans.swap(body.colliders_);
+    // The body keeps its list's room for when it comes back (a pooled copy
+    // switched on again), so its colliders rejoin it without allocating.
+    std::vector<Collider*>& orphans = orphanScratch_;
+    orphans.assign(body.colliders_.begin(), body.colliders_.end());
+    body.colliders_.clear();
     for (Collider* c : orphans) {
         c->body_ = nullptr;  // the body goes with all its colliders
         c->collider_ = {};

@@ -102,6 +102,7 @@ class PhysicsService final : public SceneService {
     std::vector<Strike> strikes_;
     std::vector<OverlapHit> overlapScratch_;
     std::vector<Collider*> rehomeScratch_;
+    std::vector<Collider*> orphanScratch_;
 };
 
 }  // namespace ss

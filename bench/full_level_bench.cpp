@@ -1,0 +1,491 @@
+// The last level in steady state, on one core: the level manager's wave of 14
+// and six more enemies of mixed kinds, 100 pedestrians walking way-point
+// loops on the mesh, 20 traffic cars, about 350 live projectiles fired in
+// twin volleys with their muzzle flashes and strike effects, the interface,
+// the countdown, the minimap. One iteration is one engine frame of 1/60 s.
+// Heap allocations are counted at malloc, so Bullet's and Detour's own count
+// too; none should happen once the pools have grown.
+//
+// Beside it, in the same run, a twin that drives raw Bullet and raw
+// DetourCrowd the way a Bullet and Detour user would: a copy of the level's
+// whole collision world, the same projectile scheme (the same bodies, rate,
+// speed and lifetime, recycled by teleport, ended at their first contact),
+// the cars moved as kinematic bodies, and one crowd of the same agents on the
+// same navigation mesh walking the same loops. Its frame is the fixed steps
+// of the same frame time, the contact scan and the crowd update. The ratio of
+// the two frames is what the engine, the kits and the game's scripts add.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/support/malloc_counter.h"
+#include "engine/core/random.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_service.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/settings_store.h"
+#include "game/combat/spawn_pool.h"
+#include "game/level/game_manager.h"
+#include "game/level/timer.h"
+#include "game/register_game_types.h"
+#include "game/ui/ui_manager.h"
+#include "kits/register_kit_types.h"
+#include "kits/traffic/traffic_spawner.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kCivilians = 100;
+constexpr int kExtraEnemies = 6;
+constexpr int kGuns = 24;
+// Above the sheds and the enemies: the rounds fly their whole lifetime
+// (a level's fire mostly misses), so 350 stay in the air; what they strike is
+// the chimneys and the district's edge walls.
+constexpr float kGunHeight = 25.0f;
+constexpr float kBulletSpeed = 80.0f;
+constexpr float kBulletLifetime = 2.0f;
+// 350 live at 2 s each: 175 a second, a twin volley from each of three guns
+// every other frame or so.
+constexpr double kBulletsPerSecond = 175.0;
+
+// A pedestrian's loop: the four corners of a block, on the pavement.
+struct Loop {
+    glm::vec3 corners[4];
+    int next = 0;
+};
+
+Loop LoopAround(ss::Random& random) {
+    // Blocks lie between the roads every 60 m; the pavement 8 m in from the
+    // road's centre line.
+    const int bx = random.Range(-2, 2), bz = random.Range(-2, 2);
+    const float x0 = bx * 60.0f + 8.0f, x1 = bx * 60.0f + 52.0f;
+    const float z0 = bz * 60.0f + 8.0f, z1 = bz * 60.0f + 52.0f;
+    Loop l;
+    l.corners[0] = {x0, 0, z0};
+    l.corners[1] = {x1, 0, z0};
+    l.corners[2] = {x1, 0, z1};
+    l.corners[3] = {x0, 0, z1};
+    l.next = random.Range(0, 4);
+    return l;
+}
+
+// Where gun k stands and which way it fires: a ring round the centre,
+// each gun turned a little further every volley.
+void Gun(int k, int volley, glm::vec3& at, glm::vec3& dir) {
+    const float a = 6.2831853f * static_cast<float>(k) / kGuns;
+    at = glm::vec3(std::cos(a) * 30.0f, kGunHeight, std::sin(a) * 30.0f);
+    const float heading = a + 0.37f * static_cast<float>(volley % 17);
+    dir = glm::vec3(std::cos(heading), 0.0f, std::sin(heading));
+}
+
+struct Level {
+    Level() {
+        ss::RegisterKitTypes();
+        ss::game::RegisterGameTypes();
+        engine.SetStore(&store);
+        engine.scenes().SetContentRoot(std::filesystem::path(STEELSTRIDE_SOURCE_DIR) / "content");
+        store.SetInt("CurrentLevel", 19);
+        ok = engine.scenes().LoadSceneNow("GamePlay");
+        if (!ok) return;
+        ss::game::GameManager& gm = *ss::game::GameManager::instance;
+        ss::game::UIManager::instance->DisableInitialStory();
+        gm.timerRef->StartTimer(1.0e7f);
+        gm.playerHealth = 1.0e9f;
+        scene = &engine.activeScene();
+        bullet = scene->FindTemplate("PlayerBullet");
+        flash = scene->FindTemplate("MuzzleFlash");
+        ok = bullet && flash;
+        // The wave is out 3 s after the start.
+        for (int i = 0; i < 200; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < kExtraEnemies; ++i) {
+            const ss::Transform& point = *gm.spawnPoints->GetChild(1 + i);
+            const ss::GameObject& kind =
+                gm.enemies[static_cast<size_t>(i) % gm.enemies.size()]->gameObject();
+            engine.Instantiate(kind, point.position() + glm::vec3(4, 0, 4), point.rotation());
+        }
+        ss::Random random(5);
+        for (int i = 0; i < kCivilians; ++i) {
+            loops.push_back(LoopAround(random));
+            ss::GameObject& c = scene->CreateObject("Pedestrian");
+            c.SetTag("Civilian");
+            c.transform().SetPosition(loops.back().corners[loops.back().next]);
+            ss::Rigidbody& body = c.AddComponent<ss::Rigidbody>();
+            body.SetIsKinematic(true);
+            auto& capsule = c.AddComponent<ss::CapsuleCollider>();
+            capsule.SetRadius(0.35f);
+            capsule.SetHeight(1.8f);
+            capsule.SetCenter({0, 0.9f, 0});
+            ss::NavAgent& agent = c.AddComponent<ss::NavAgent>();
+            agent.SetSpeed(2.0f);
+            agent.SetRadius(0.4f);
+            walkers.push_back(&agent);
+        }
+        pool = &scene->Service<ss::game::SpawnPool>();
+        // Pools grown (the soldiers' bullets take longest), paths planned,
+        // the traffic out: forty seconds.
+        for (int i = 0; i < 2400; ++i) Frame();
+    }
+
+    // Everything the bench adds to the level's own frame: the guns' volleys
+    // and the pedestrians' next way-points.
+    void Fire() {
+        due += kBulletsPerSecond * kFrame;
+        while (due >= 2.0) {
+            due -= 2.0;
+            glm::vec3 at, dir;
+            Gun(gun % kGuns, gun / kGuns, at, dir);
+            ++gun;
+            const glm::quat facing = glm::quatLookAt(dir, glm::vec3(0, 1, 0));
+            const glm::vec3 side = glm::cross(dir, glm::vec3(0, 1, 0)) * 0.6f;
+            for (const glm::vec3& muzzle : {at + side, at - side}) {
+                pool->Spawn(*bullet, muzzle, facing);
+                pool->Release(pool->Spawn(*flash, muzzle, facing), 1.0f);
+            }
+        }
+    }
+    void Walk() {
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            ss::NavAgent* a = walkers[i].get();
+            if (!a) continue;
+            Loop& l = loops[i];
+            if (!a->hasPath() || a->remainingDistance() < 1.5f) {
+                l.next = (l.next + 1) % 4;
+                a->SetDestination(l.corners[l.next]);
+            }
+        }
+    }
+    void Frame() {
+        Fire();
+        Walk();
+        engine.Frame(kFrame);
+    }
+    int LiveBullets() const {
+        int n = 0;
+        scene->ForEachObject([&](ss::GameObject& g) { n += g.name() == "PlayerBullet"; });
+        return n;
+    }
+    int Enemies() const {
+        int n = 0;
+        scene->ForEachObject(
+            [&](ss::GameObject& g) { n += g.CompareTag("Enemy") || g.CompareTag("EnemyTank"); });
+        return n;
+    }
+
+    ss::SettingsStore store{std::filesystem::path()};
+    ss::Engine engine;
+    bool ok = false;
+    ss::Scene* scene = nullptr;
+    ss::GameObject* bullet = nullptr;
+    ss::GameObject* flash = nullptr;
+    ss::game::SpawnPool* pool = nullptr;
+    std::vector<Loop> loops;
+    std::vector<ss::Ref<ss::NavAgent>> walkers;
+    double due = 0.0;
+    int gun = 0;
+};
+
+// The same pair filter the engine's world uses for fixed geometry: two
+// immobile objects never meet.
+struct NoFixedPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+    }
+};
+
+// Raw Bullet and DetourCrowd doing the level's physical and walking work.
+struct Twin {
+    struct Shot {
+        btRigidBody* body;
+        double endsAt;
+    };
+    struct Mover {
+        btCollisionObject* object;
+        btTransform start;
+    };
+
+    explicit Twin(Level& level) {
+        btDiscreteDynamicsWorld& game = ss::PhysicsService::Of(*level.scene).world().bulletWorld();
+        world.setGravity(game.getGravity());
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        // Every collision object of the level but the projectiles, which the
+        // twin makes its own.
+        const btCollisionObjectArray& all = game.getCollisionObjectArray();
+        const btCollisionShape* bulletShape = nullptr;
+        for (int i = 0; i < all.size(); ++i) {
+            const btCollisionObject* o = all[i];
+            const btRigidBody* rb = btRigidBody::upcast(o);
+            const bool projectile =
+                rb && !rb->isStaticOrKinematicObject() &&
+                o->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                rb->getInvMass() == 1.0f;
+            if (projectile) {
+                bulletShape = o->getCollisionShape();
+                continue;
+            }
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            const int group = proxy ? proxy->m_collisionFilterGroup : 1;
+            const int mask = proxy ? proxy->m_collisionFilterMask : -1;
+            if (rb && !rb->isStaticOrKinematicObject()) {
+                btRigidBody::btRigidBodyConstructionInfo info(
+                    1.0f / rb->getInvMass(), nullptr,
+                    const_cast<btCollisionShape*>(o->getCollisionShape()), rb->getLocalInertia());
+                info.m_startWorldTransform = o->getWorldTransform();
+                auto b = std::make_unique<btRigidBody>(info);
+                b->setAngularFactor(rb->getAngularFactor());
+                world.addRigidBody(b.get(), group, mask);
+                objects.push_back(std::move(b));
+            } else {
+                auto c = std::make_unique<btCollisionObject>();
+                c->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+                c->setWorldTransform(o->getWorldTransform());
+                c->setCollisionFlags(o->getCollisionFlags());
+                c->setActivationState(o->getActivationState());
+                if (rb && rb->isKinematicObject()) {
+                    c->setCollisionFlags(c->getCollisionFlags() |
+                                         btCollisionObject::CF_KINEMATIC_OBJECT);
+                    c->setActivationState(DISABLE_DEACTIVATION);
+                    movers.push_back({c.get(), o->getWorldTransform()});
+                }
+                world.addCollisionObject(c.get(), group, mask);
+                objects.push_back(std::move(c));
+            }
+        }
+        ownShape = std::make_unique<btSphereShape>(0.2f);
+        if (!bulletShape) bulletShape = ownShape.get();
+        btVector3 inertia(0, 0, 0);
+        const_cast<btCollisionShape*>(bulletShape)->calculateLocalInertia(1.0f, inertia);
+        bullets.reserve(360);
+        for (int i = 0; i < 360; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(
+                1.0f, nullptr, const_cast<btCollisionShape*>(bulletShape), inertia);
+            info.m_startWorldTransform.setOrigin(btVector3(0, -1000.0f - i * 2.0f, 0));
+            auto b = std::make_unique<btRigidBody>(info);
+            b->setGravity(btVector3(0, 0, 0));
+            b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            b->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(b.get());
+            bullets.push_back({b.get(), -1.0});
+            b->setUserPointer(&bullets.back());
+            objects.push_back(std::move(b));
+        }
+
+        // The crowd: the level's own agents (robot shooters and zombies on
+        // their way) and the pedestrians, on the same mesh.
+        ss::NavWorld& nav = level.scene->Service<ss::NavWorld>();
+        dtNavMesh* mesh = &nav.mesh()->detour();
+        crowd = dtAllocCrowd();
+        crowd->init(256, 2.0f, mesh);
+        dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+        avoid.velBias = 0.5f;
+        avoid.adaptiveDivs = 7;
+        avoid.adaptiveRings = 2;
+        avoid.adaptiveDepth = 3;
+        crowd->setObstacleAvoidanceParams(0, &avoid);
+        query = dtAllocNavMeshQuery();
+        query->init(mesh, 256);
+        loops = level.loops;
+        for (const Loop& l : loops) agents.push_back(Add(l.corners[l.next], 0.4f, 2.0f));
+        level.scene->ForEachObject([&](ss::GameObject& g) {
+            if (g.name() == "Pedestrian") return;
+            if (ss::NavAgent* a = g.GetComponent<ss::NavAgent>(); a && a->isActiveAndEnabled())
+                enemyAgents.push_back(Add(g.transform().position(), a->radius(), a->speed()));
+        });
+        for (size_t i = 0; i < loops.size(); ++i) Goal(agents[i], loops[i].corners[loops[i].next]);
+        for (int i = 0; i < 600; ++i) Frame();
+    }
+    ~Twin() {
+        for (auto& o : objects) {
+            if (btRigidBody* b = btRigidBody::upcast(o.get()))
+                world.removeRigidBody(b);
+            else
+                world.removeCollisionObject(o.get());
+        }
+        dtFreeNavMeshQuery(query);
+        dtFreeCrowd(crowd);
+    }
+
+    int Add(glm::vec3 at, float radius, float speed) {
+        const float extents[3] = {1.0f, 2.0f, 1.0f};
+        dtPolyRef ref = 0;
+        float nearest[3] = {at.x, at.y, at.z};
+        query->findNearestPoly(&at.x, extents, &filter, &ref, nearest);
+        dtCrowdAgentParams p{};
+        p.radius = radius;
+        p.height = 2.0f;
+        p.maxSpeed = speed;
+        p.maxAcceleration = 8.0f;
+        p.collisionQueryRange = p.radius * 12.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.separationWeight = 2.0f;
+        return crowd->addAgent(nearest, &p);
+    }
+    void Goal(int id, glm::vec3 at) {
+        const float extents[3] = {5.0f, 10.0f, 5.0f};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(&at.x, extents, &filter, &ref, nearest);
+        if (ref) crowd->requestMoveTarget(id, ref, nearest);
+    }
+
+    void Fire() {
+        due += kBulletsPerSecond * kFrame;
+        while (due >= 2.0) {
+            due -= 2.0;
+            glm::vec3 at, dir;
+            Gun(gun % kGuns, gun / kGuns, at, dir);
+            ++gun;
+            const glm::vec3 side = glm::cross(dir, glm::vec3(0, 1, 0)) * 0.6f;
+            for (const glm::vec3& muzzle : {at + side, at - side}) {
+                Shot& s = bullets[next++ % bullets.size()];
+                btTransform t = btTransform::getIdentity();
+                t.setOrigin(btVector3(muzzle.x, muzzle.y, muzzle.z));
+                s.body->setWorldTransform(t);
+                s.body->setLinearVelocity(btVector3(dir.x, dir.y, dir.z) * kBulletSpeed);
+                s.body->setAngularVelocity(btVector3(0, 0, 0));
+                s.endsAt = clock + kBulletLifetime;
+                // The muzzle flash: an effect that lives 1 s.
+                flashes[flash++ % flashes.size()] = clock + 1.0;
+            }
+        }
+    }
+    void End(Shot& s) {
+        btTransform t = btTransform::getIdentity();
+        t.setOrigin(btVector3(0, -1000.0f - static_cast<float>(&s - bullets.data()) * 2.0f, 0));
+        s.body->setWorldTransform(t);
+        s.body->setLinearVelocity(btVector3(0, 0, 0));
+        s.endsAt = -1.0;
+    }
+    void Step() {
+        // The cars move on: each kinematic body slides along its heading.
+        phase += 0.02;
+        for (Mover& m : movers) {
+            btTransform t = m.start;
+            const btVector3 ahead =
+                t.getBasis().getColumn(2) * static_cast<btScalar>(std::fmod(phase * 11.0, 40.0));
+            t.setOrigin(t.getOrigin() + ahead);
+            m.object->setWorldTransform(t);
+        }
+        world.stepSimulation(0.02f, 0);
+        // Contacts: a projectile touching anything ends.
+        btDispatcher& d = *world.getDispatcher();
+        for (int i = 0; i < d.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0 || m->getContactPoint(0).getDistance() > 0.01f) continue;
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+                if (auto* s = static_cast<Shot*>(o->getUserPointer())) End(*s);
+        }
+    }
+    void Frame() {
+        Fire();
+        accumulator += kFrame;
+        while (accumulator >= 0.02) {
+            accumulator -= 0.02;
+            Step();
+        }
+        clock += kFrame;
+        for (Shot& s : bullets)
+            if (s.endsAt >= 0.0 && clock >= s.endsAt) End(s);
+        for (size_t i = 0; i < loops.size(); ++i) {
+            const dtCrowdAgent* a = crowd->getAgent(agents[i]);
+            Loop& l = loops[i];
+            const float* p = a->npos;
+            const glm::vec3 target = l.corners[l.next];
+            if (glm::length(glm::vec2(p[0] - target.x, p[2] - target.z)) < 1.5f) {
+                l.next = (l.next + 1) % 4;
+                Goal(agents[i], l.corners[l.next]);
+            }
+        }
+        crowd->update(static_cast<float>(kFrame), nullptr);
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    NoFixedPairs pairFilter;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::unique_ptr<btSphereShape> ownShape;
+    std::vector<Shot> bullets;
+    std::vector<Mover> movers;
+    std::vector<double> flashes = std::vector<double>(512, 0.0);
+    dtCrowd* crowd = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    std::vector<Loop> loops;
+    std::vector<int> agents, enemyAgents;
+    double due = 0.0, clock = 0.0, accumulator = 0.0, phase = 0.0;
+    int gun = 0;
+    size_t next = 0, flash = 0;
+};
+
+void Count(benchmark::State& state, long long before, long long frames) {
+    state.counters["mallocs_per_frame"] =
+        static_cast<double>(ss::bench::Mallocs() - before) / static_cast<double>(frames);
+}
+
+void BM_Level20Frame(benchmark::State& state) {
+    Level level;
+    if (!level.ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    const long long before = ss::bench::Mallocs();
+    long long frames = 0;
+    for (auto _ : state) {
+        level.Frame();
+        ++frames;
+    }
+    Count(state, before, frames);
+    state.counters["projectiles"] = level.LiveBullets();
+    state.counters["enemies"] = level.Enemies();
+    state.counters["cars"] =
+        level.scene->Find("/TrafficSpawner")->GetComponent<ss::TrafficSpawner>()->activeCars();
+    state.counters["pedestrians"] = kCivilians;
+}
+BENCHMARK(BM_Level20Frame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_Level20RawTwin(benchmark::State& state) {
+    Level level;
+    if (!level.ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    Twin twin(level);
+    const long long before = ss::bench::Mallocs();
+    long long frames = 0;
+    for (auto _ : state) {
+        twin.Frame();
+        ++frames;
+    }
+    Count(state, before, frames);
+    int live = 0;
+    for (const Twin::Shot& s : twin.bullets) live += s.endsAt >= 0.0;
+    state.counters["projectiles"] = live;
+    state.counters["agents"] = static_cast<double>(twin.agents.size() + twin.enemyAgents.size());
+    state.counters["kinematic"] = static_cast<double>(twin.movers.size());
+}
+BENCHMARK(BM_Level20RawTwin)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
