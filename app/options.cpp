@@ -91,6 +91,18 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                 else
                     o.monkey = seconds;
             }
+        } else if (name == "--size") {
+            if (value(v)) {
+                const size_t x = v.find('x');
+                int w = 0, h = 0;
+                if (x == std::string::npos || !Whole(std::string_view(v).substr(0, x), w) ||
+                    !Whole(std::string_view(v).substr(x + 1), h) || w < 320 || h < 240 ||
+                    w > 7680 || h > 4320)
+                    r.error = "--size needs WIDTHxHEIGHT in pixels, 320x240 to 7680x4320, got '" +
+                              v + "'";
+                else
+                    o.size = std::make_pair(w, h);
+            }
         } else if (name == "--screenshot") {
             if (value(v)) o.screenshot = v;
         } else if (name == "--ads") {
@@ -160,7 +172,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
 std::string HelpText() {
     return "usage: steelstride [--headless] [--scene NAME] [--frames N] [--seed N] [--store PATH]\n"
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
-           "                   [--monkey SECONDS] [--screenshot FILE] [--ads MODE]\n"
+           "                   [--monkey SECONDS] [--screenshot FILE] [--size WxH] [--ads MODE]\n"
            "                   [--platform NAME] [--autopilot [--level N] [--levels K]\n"
            "                   [--record FILE]] [--help]\n"
            "\n"
@@ -185,6 +197,8 @@ std::string HelpText() {
            "  --screenshot FILE\n"
            "                   draw --frames frames (default 1) at a fixed frame time in a\n"
            "                   hidden 1280 x 720 window and save the last one as a PNG\n"
+           "  --size WxH       the window's size in pixels, and of its pictures (default\n"
+           "                   1280x720)\n"
            "  --ads MODE       serve (as content/ads/ads.json says), fail (every ad network\n"
            "                   fails) or nofill (no request is ever filled)\n"
            "  --platform NAME  run as desktop, android or ios (phones ask for more ads)\n"

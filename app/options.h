@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ss::app {
@@ -29,6 +30,9 @@ struct Options {
     std::optional<double> monkey;
     // A PNG written after --frames frames (default 1) drawn in a hidden window.
     std::optional<std::string> screenshot;
+    // The window's size in pixels, and of --screenshot and `shot` pictures
+    // (default 1280 x 720): phone shapes are tried with it.
+    std::optional<std::pair<int, int>> size;
     // Every ad network fails ("fail") or is never filled ("nofill"), or
     // serves as its configuration says ("serve").
     std::optional<std::string> ads;

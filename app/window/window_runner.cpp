@@ -104,8 +104,8 @@ std::unique_ptr<Frontend> OpenScenarioWindowFrontend(const Options& options,
 std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::string* error) {
     HoldVideoForTheProcess();
     WindowOptions w;
-    w.width = kWidth;
-    w.height = kHeight;
+    w.width = options.size ? options.size->first : kWidth;
+    w.height = options.size ? options.size->second : kHeight;
     w.hidden = options.screenshot.has_value();
     // A scenario draws as fast as it can: its frames keep the fixed frame time.
     w.vsync = !options.screenshot && !options.scenario;
@@ -138,6 +138,11 @@ void WindowRunner::SetScenario(std::unique_ptr<ScenarioRunner> scenario) {
     scenario_ = std::move(scenario);
 }
 
+glm::ivec2 WindowRunner::PictureSize() const {
+    return options_.size ? glm::ivec2(options_.size->first, options_.size->second)
+                         : glm::ivec2(kWidth, kHeight);
+}
+
 int WindowRunner::Run(Application& app) {
     if (scenario_) return Scripted(app);
     return options_.screenshot ? Screenshot(app) : Interactive(app);
@@ -148,8 +153,8 @@ int WindowRunner::Scripted(Application& app) {
     // into a 1280 x 720 target, so pictures have one size whatever the window.
     class View final : public ScenarioView {
       public:
-        View(Engine& engine, Window& window, Renderer& renderer)
-            : view_(engine), window_(window), renderer_(renderer) {}
+        View(Engine& engine, Window& window, Renderer& renderer, glm::ivec2 size)
+            : view_(engine), window_(window), renderer_(renderer), size_(size) {}
         void Frame(Engine& engine) override {
             window_.PollEvents();  // keeps the window system answered; input is not read
             const glm::ivec2 pixels = window_.drawableSize();
@@ -159,7 +164,7 @@ int WindowRunner::Scripted(Application& app) {
             window_.SwapBuffers();
         }
         bool Shot(Engine& engine, const std::string& file, std::string& error) override {
-            const glm::ivec2 size(kWidth, kHeight);
+            const glm::ivec2 size = size_;
             if (!target_) {
                 target_ = RenderTarget::Create(size, &error);
                 if (!target_) return false;
@@ -175,9 +180,10 @@ int WindowRunner::Scripted(Application& app) {
         Window& window_;
         Renderer& renderer_;
         std::optional<RenderTarget> target_;
+        glm::ivec2 size_;
     };
     window_->SetTitle("Steelstride: " + *options_.scenario);
-    View view(app.engine(), *window_, *renderer_);
+    View view(app.engine(), *window_, *renderer_, PictureSize());
     scenario_->SetView(&view);
     const int result = scenario_->Run(app);
     scenario_->SetView(nullptr);
@@ -186,7 +192,7 @@ int WindowRunner::Scripted(Application& app) {
 
 int WindowRunner::Screenshot(Application& app) {
     Engine& engine = app.engine();
-    const glm::ivec2 size(kWidth, kHeight);
+    const glm::ivec2 size = PictureSize();
     std::string error;
     std::optional<RenderTarget> target = RenderTarget::Create(size, &error);
     if (!target) {

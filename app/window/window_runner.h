@@ -15,6 +15,7 @@
 // frame it advances is drawn and shown in a 1280 x 720 window as fast as it
 // draws; its `shot` lines save the frame as a 1280 x 720 PNG. Silent, and
 // the window's own input is not read: the scenario is the only player.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,8 @@ class WindowRunner final : public Frontend {
     int Interactive(Application& app);
     int Screenshot(Application& app);
     int Scripted(Application& app);
+    // The size of pictures: --size, or 1280 x 720.
+    glm::ivec2 PictureSize() const;
 
     Options options_;
     // Declared first so it ends last: everything GL goes before its context.

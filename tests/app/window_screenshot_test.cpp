@@ -3,6 +3,8 @@
 // interface where they should be. Needs a display: run under xvfb-run -a.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -147,6 +149,58 @@ TEST(WindowScreenshot, TheGameplaySceneDrawsItsInterface) {
 // second level at once (the harbour district), with the opening story typing
 // over it. Its panel dims everything by the same blend, so colours are told
 // apart by their balance, not their values.
+// The level in play on phone and window shapes: a scenario in a window of
+// each size (--size) past the story, and its shot: the picture has the
+// window's size, and the pause button, the joystick and FIRE are drawn in
+// their corners where the layout puts them, at the canvas's scale.
+TEST(WindowScreenshot, OnEveryShapeTheControlsAreDrawnInTheirCorners) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape s : {Shape{2400, 1080}, Shape{1024, 768}, Shape{854, 480}}) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        TempDir dir;
+        const std::string shot = dir.Path("shot.png");
+        const std::string scenario = dir.Write("shape.scn",
+                                               "store CurrentLevel 1\nload GamePlay\nframes 2\n"
+                                               "call UIManager.DisableInitialStory\nwait 1\nshot " +
+                                                   shot + "\n");
+        const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+        const RunResult r = RunBinary({"--scenario", scenario, "--window", "--size", size});
+        if (NoWindow(r))
+            GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        std::string error;
+        const std::optional<Bitmap> picture = LoadImageFile(shot, &error);
+        ASSERT_TRUE(picture) << error;
+        const Bitmap& b = *picture;
+        ASSERT_EQ(b.width, s.w);
+        ASSERT_EQ(b.height, s.h);
+        // Canvas units to pixels, as the interface scales its 1280 x 720.
+        const float k = std::exp2((std::log2(s.w / 1280.0f) + std::log2(s.h / 720.0f)) / 2);
+        // A box given in canvas units from the screen's left or right and
+        // top or bottom edge, a little inside, clear of edge smoothing.
+        auto box = [&](float near, float far, bool fromRight, float nearY, float farY,
+                       bool fromBottom) {
+            const int m = int(4 * k);
+            const int x0 = int(fromRight ? s.w - far * k : near * k) + m;
+            const int x1 = int(fromRight ? s.w - near * k : far * k) - m;
+            const int y0 = int(fromBottom ? s.h - farY * k : nearY * k) + m;
+            const int y1 = int(fromBottom ? s.h - nearY * k : farY * k) - m;
+            return Region{x0, y0, x1, y1};
+        };
+        const auto blue = [](glm::u8vec4 p) { return p.b > p.r + 30; };
+        const Region fire = box(40, 180, true, 40, 180, true);
+        EXPECT_GT(Count(b, fire, blue), Area(fire) / 2) << "FIRE bottom right";
+        const Region pause = box(20, 110, false, 110, 160, false);
+        EXPECT_GT(Count(b, pause, blue), Area(pause) / 2) << "PAUSE top left";
+        const Region knob = box(150, 190, false, 150, 190, true);
+        EXPECT_GT(Count(b, knob, [](glm::u8vec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; }),
+                  Area(knob) / 2)
+            << "the joystick's knob bottom left";
+    }
+}
+
 TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface) {
     TempDir dir;
     std::string stored;
@@ -197,17 +251,18 @@ TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface
               0)
         << "nothing orange on the lawn beside it";
 
-    // The interface: the pause button top centre and the fire button bottom
-    // right, blue; the four power buttons in a row right of the robot, each
-    // showing its padlock (locked at level index 1); the story's white text
-    // on its card; the minimap top right with the enemies as red dots.
+    // The interface: the pause button top left and the fire button bottom
+    // right, blue; the four power buttons in a row left of FIRE, above the
+    // robot's moves, each showing its padlock (locked at level index 1); the
+    // story's white text on its card; the minimap top right with the enemies
+    // as red dots.
     auto blue = [](glm::u8vec4 p) { return p.b > p.r + 25; };
-    for (Region button : {Region{585, 20, 695, 30}, Region{1105, 545, 1235, 580}})
+    for (Region button : {Region{25, 113, 105, 123}, Region{1105, 545, 1235, 580}})
         EXPECT_GT(Count(b, button, blue), Area(button) * 9 / 10)
             << "button at " << button.x0 << "," << button.y0;
     auto padlock = [](glm::u8vec4 p) { return p.g > p.r + 10 && p.g >= p.b; };
-    for (int x0 : {870, 970, 1070, 1170}) {
-        const Region power{x0, 470, x0 + 50, 510};
+    for (int x0 : {720, 820, 920, 1020}) {
+        const Region power{x0, 510, x0 + 50, 550};
         EXPECT_GT(Count(b, power, padlock), Area(power) / 2) << "padlock at " << x0;
     }
     const Region story{260, 185, 1020, 210};

@@ -1,0 +1,121 @@
+// The level's interface on phone and window shapes: at 20:9 (2400 x 1080),
+// 4:3 (1024 x 768), a small 854 x 480 window and the 1280 x 720 reference,
+// every control lies on the screen, each group stays in its corner, and no
+// two of them overlap. Measured on the shipped scene, in pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/register_game_types.h"
+#include "game/ui/ui_manager.h"
+#include "kits/register_kit_types.h"
+
+namespace ss::test {
+namespace {
+
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight, Top };
+
+struct Control {
+    const char* path;
+    Corner corner;
+};
+
+// The robot's controls and the HUD, as a player sees them in play.
+const Control kControls[] = {
+    {"/Canvas/HUD/Bars/Health", Corner::TopLeft},
+    {"/Canvas/HUD/Bars/Strength", Corner::TopLeft},
+    {"/Canvas/HUD/GeneralUI/PauseButton", Corner::TopLeft},
+    {"/Canvas/ControlCanvas/FormMarkers", Corner::TopLeft},
+    {"/Canvas/HUD/GeneralUI/TimeLeft", Corner::Top},
+    {"/Canvas/ControlCanvas/TransformButtons/ToBeast", Corner::TopRight},
+    {"/Canvas/ControlCanvas/TransformButtons/ToCar", Corner::TopRight},
+    {"/Canvas/HUD/MiniMapView", Corner::TopRight},
+    {"/Canvas/HUD/JoyStickHolder", Corner::BottomLeft},
+    {"/Canvas/ControlCanvas/PlayerControls/RobotControls/Fire", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PlayerControls/RobotControls/Missile", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PlayerControls/RobotControls/Stomp", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PlayerControls/RobotControls/Kick", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PlayerControls/RobotControls/Whack", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PlayerControls/RobotControls/Crouching", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PowerButtons/Power0", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PowerButtons/Power1", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PowerButtons/Power2", Corner::BottomRight},
+    {"/Canvas/ControlCanvas/PowerButtons/Power3", Corner::BottomRight},
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
+           std::to_string(int(r.width)) + " x " + std::to_string(int(r.height)) + ")";
+}
+
+TEST(HudLayout, ControlsKeepTheirCornersAndNeverOverlapOnEveryShape) {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    SettingsStore store{std::filesystem::path()};
+    store.SetInt("CurrentLevel", 1);
+    Engine engine;
+    engine.SetStore(&store);
+    ASSERT_TRUE(engine.scenes().SetContentRoot(std::string(STEELSTRIDE_SOURCE_DIR) + "/content"));
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("GamePlay")) << engine.scenes().lastError();
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+    engine.activeScene().Find("/UIManager")->GetComponent<game::UIManager>()->DisableInitialStory();
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+
+    const glm::vec2 shapes[] = {{2400, 1080}, {1024, 768}, {854, 480}, {1280, 720}};
+    for (const glm::vec2 screen : shapes) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+        UiSystem::Of(engine).SetScreenPixels(screen);
+        std::vector<Rect> rects;
+        for (const Control& c : kControls) {
+            SCOPED_TRACE(c.path);
+            GameObject* g = engine.activeScene().Find(c.path);
+            ASSERT_NE(g, nullptr);
+            ASSERT_TRUE(g->activeInHierarchy());
+            const Rect r = g->GetComponent<RectTransform>()->PixelRect();
+            rects.push_back(r);
+            EXPECT_GE(r.x, 0.0f) << Describe(r);
+            EXPECT_GE(r.y, 0.0f) << Describe(r);
+            EXPECT_LE(r.x + r.width, screen.x + 0.5f) << Describe(r);
+            EXPECT_LE(r.y + r.height, screen.y + 0.5f) << Describe(r);
+            const glm::vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
+            const bool left = centre.x < screen.x / 2, top = centre.y < screen.y / 2;
+            switch (c.corner) {
+                case Corner::TopLeft:
+                    EXPECT_TRUE(left && top) << Describe(r);
+                    break;
+                case Corner::TopRight:
+                    EXPECT_TRUE(!left && top) << Describe(r);
+                    break;
+                case Corner::BottomLeft:
+                    EXPECT_TRUE(left && !top) << Describe(r);
+                    break;
+                case Corner::BottomRight:
+                    EXPECT_TRUE(!left && !top) << Describe(r);
+                    break;
+                case Corner::Top:
+                    EXPECT_NEAR(centre.x, screen.x / 2, 1.0f) << Describe(r);
+                    EXPECT_TRUE(top) << Describe(r);
+                    break;
+            }
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i], rects[j]))
+                    << kControls[i].path << " " << Describe(rects[i]) << " and "
+                    << kControls[j].path << " " << Describe(rects[j]);
+    }
+}
+
+}  // namespace
+}  // namespace ss::test
