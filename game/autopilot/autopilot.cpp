@@ -41,7 +41,20 @@ constexpr const char* kFire = "/Canvas/ControlCanvas/PlayerControls/RobotControl
 constexpr const char* kMissile = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Missile";
 constexpr const char* kStomp = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Stomp";
 constexpr const char* kAdClose = "/FullScreenAd/Card/Close";
+constexpr const char* kToCar = "/Canvas/ControlCanvas/TransformButtons/ToCar";
+constexpr const char* kToRobot = "/DriveCanvas/ToRobot";
+constexpr const char* kGas = "/DriveCanvas/Gas";
+constexpr const char* kSteerLeft = "/DriveCanvas/Left";
+constexpr const char* kSteerRight = "/DriveCanvas/Right";
 constexpr int kLevelButtons = 20;
+// The car for a target farther than this; out of it within this.
+constexpr float kDriveBeyond = 130.0f;
+constexpr float kLeaveCarWithin = 80.0f;
+constexpr double kLongestDrive = 25.0;
+constexpr double kCarStuckFor = 2.5;
+// Steering: held while the way is this far off; gas while within this.
+constexpr float kSteerWithin = 6.0f;
+constexpr float kGasWithin = 60.0f;
 // Seconds a full-screen ad is looked at before its close button.
 constexpr double kAdLook = 1.5;
 
@@ -113,6 +126,7 @@ Autopilot::Autopilot(int levelNumber) : levelNumber_(levelNumber) {}
 Autopilot::~Autopilot() = default;
 
 void Autopilot::Decide(Engine& engine, std::vector<PilotTouch>& out) {
+    engine_ = &engine;
     if (outcome_ != Outcome::Playing) return;
     // A full-screen ad covers the game: closed after a look, as a player would.
     Scene& kept = engine.persistentScene();
@@ -194,8 +208,15 @@ void Autopilot::Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out)
 
 void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out) {
     GameManager* gm = GameManager::instance;
-    GameObject* robot = gm ? gm->activePlayer.get() : nullptr;
-    if (!robot || !robot->activeInHierarchy() || robot != gm->robotPlayer.get()) {
+    GameObject* form = gm ? gm->activePlayer.get() : nullptr;
+    if (gm && form && form->activeInHierarchy() && !gm->isTransforming &&
+        form == gm->carPlayer.get()) {
+        Drive(engine, scene, *form, out);
+        return;
+    }
+    GameObject* robot = form;
+    if (!robot || !robot->activeInHierarchy() || robot != gm->robotPlayer.get() ||
+        gm->isTransforming) {
         Idle(out);
         return;
     }
@@ -211,6 +232,17 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     glm::vec3 to = foe->position - at;
     to.y = 0.0f;
     const float distance = glm::length(to);
+    // A long way to the nearest enemy and none about: the car crosses the
+    // district faster than the robot walks it.
+    if (distance > kDriveBeyond && Shown(scene, kToCar)) {
+        Idle(out);
+        if (!firing_ && !missileHeld_ && PressIfShown(engine, scene, kToCar, out)) {
+            drivingSince_ = now;
+            lastCarPosition_ = at;
+            stuckSince_ = -1.0;
+        }
+        return;
+    }
     const Band band = BandFor(foe->kind, gm->playerHealth);
 
     // Far off: walk the navigation mesh's path toward it, facing the next
@@ -371,6 +403,42 @@ glm::vec3 Autopilot::Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double n
 
 void Autopilot::LetGo(std::vector<PilotTouch>& out) {
     Idle(out);
+    StopDriving(out);
+}
+
+void Autopilot::Drive(Engine& engine, Scene& scene, GameObject& car, std::vector<PilotTouch>& out) {
+    const double now = engine.time().time;
+    const glm::vec3 at = car.transform().position();
+    glm::vec3 forward = car.transform().forward();
+    forward.y = 0.0f;
+    GameManager* gm = GameManager::instance;
+    const Foe* foe = Choose(scene, car, gm ? gm->playerHealth : 0.0f);
+    // Stuck against something: barely moving for a while with the gas held.
+    if (glm::distance(at, lastCarPosition_) > 1.0f || !gasHeld_) {
+        lastCarPosition_ = at;
+        stuckSince_ = now;
+    }
+    const bool stuck = now - stuckSince_ > kCarStuckFor;
+    const float distance =
+        foe ? glm::length(glm::vec3(foe->position.x - at.x, 0.0f, foe->position.z - at.z)) : 0.0f;
+    if (!foe || distance < kLeaveCarWithin || stuck || now - drivingSince_ > kLongestDrive) {
+        // Out on foot again: the robot fights what it came for.
+        StopDriving(out);
+        PressIfShown(engine, scene, kToRobot, out);
+        return;
+    }
+    glm::vec3 way = Toward(scene, at, foe->position, now) - at;
+    way.y = 0.0f;
+    const float error = TurnTo(forward, way);
+    SetHeld(kSteerRight, error > kSteerWithin, rightHeld_, out);
+    SetHeld(kSteerLeft, error < -kSteerWithin, leftHeld_, out);
+    SetHeld(kGas, std::abs(error) < kGasWithin, gasHeld_, out);
+}
+
+void Autopilot::StopDriving(std::vector<PilotTouch>& out) {
+    SetHeld(kGas, false, gasHeld_, out);
+    SetHeld(kSteerLeft, false, leftHeld_, out);
+    SetHeld(kSteerRight, false, rightHeld_, out);
 }
 
 void Autopilot::Idle(std::vector<PilotTouch>& out) {
@@ -428,6 +496,12 @@ void Autopilot::SetAxis(const char* name, float value, float& current,
 void Autopilot::SetHeld(const std::string& path, bool held, bool& current,
                         std::vector<PilotTouch>& out) {
     if (held == current) return;
+    // A control that went away (the robot's buttons when it falls) takes no
+    // touch: a finger lifted from it touches nothing, one put down waits.
+    if (engine_ && !Shown(engine_->activeScene(), path.c_str())) {
+        if (!held) current = false;
+        return;
+    }
     current = held;
     out.push_back({held ? PilotTouch::Kind::Hold : PilotTouch::Kind::Release, path, 0.0f});
 }

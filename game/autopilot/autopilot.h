@@ -99,6 +99,10 @@ class Autopilot {
     // corner of a path on the level's navigation mesh, or `to` without one.
     glm::vec3 Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now);
     void Idle(std::vector<PilotTouch>& out);
+    // In the car: steer along the path with the drive buttons, out again
+    // near the target, after a long drive or when stuck.
+    void Drive(Engine& engine, Scene& scene, GameObject& car, std::vector<PilotTouch>& out);
+    void StopDriving(std::vector<PilotTouch>& out);
     void CountKills(Scene& scene);
     // A press on the object at `path` if it is there and showing, at most
     // one press every half second, as a finger would.
@@ -107,6 +111,7 @@ class Autopilot {
     void SetAxis(const char* name, float value, float& current, std::vector<PilotTouch>& out);
     void SetHeld(const std::string& path, bool held, bool& current, std::vector<PilotTouch>& out);
 
+    Engine* engine_ = nullptr;  // the one Decide last looked at
     int levelNumber_ = 0;
     Outcome outcome_ = Outcome::Playing;
     int levelPlayed_ = 0;
@@ -136,6 +141,12 @@ class Autopilot {
     Ref<GameObject> target_;
     double touchingSince_ = -1.0;
     double backOffUntil_ = -1.0;
+    bool gasHeld_ = false;
+    bool leftHeld_ = false;
+    bool rightHeld_ = false;
+    double drivingSince_ = -1.0;
+    double stuckSince_ = -1.0;
+    glm::vec3 lastCarPosition_{0.0f};
 };
 
 }  // namespace ss::game

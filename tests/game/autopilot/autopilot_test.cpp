@@ -47,7 +47,9 @@ TEST(AutopilotInPlay, WinsTheFirstLevelTouchingOnlyTheControlsOnTheScreen) {
             EXPECT_TRUE(touch.name == "Horizontal" || touch.name == "Vertical") << touch.name;
             walked = walked || (touch.name == "Vertical" && touch.value != 0.0f);
         } else {
-            EXPECT_EQ(touch.name.rfind("/Canvas/", 0), 0u) << touch.name;
+            EXPECT_TRUE(touch.name.starts_with("/Canvas/") ||
+                        touch.name.starts_with("/DriveCanvas/"))
+                << touch.name;
             fired = fired || touch.name.ends_with("/RobotControls/Fire");
         }
     }
