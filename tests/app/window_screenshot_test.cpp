@@ -62,7 +62,9 @@ bool Close(glm::u8vec4 p, int r, int g, int b, int tolerance = 12) {
 // True when this machine can open no window at all (not even SDL's
 // offscreen one): the test is then skipped, saying so.
 bool NoWindow(const RunResult& r) {
-    return r.exitCode == 1 && r.err.find("cannot take the screenshot '") != std::string::npos;
+    return r.exitCode == 1 &&
+           (r.err.find("cannot take the screenshot '") != std::string::npos ||
+            r.err.find("cannot show the scenario in a window") != std::string::npos);
 }
 
 // Takes a screenshot with the real executable; fails the test on any error.
