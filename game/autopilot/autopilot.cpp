@@ -46,6 +46,10 @@ constexpr const char* kToRobot = "/DriveCanvas/ToRobot";
 constexpr const char* kGas = "/DriveCanvas/Gas";
 constexpr const char* kSteerLeft = "/DriveCanvas/Left";
 constexpr const char* kSteerRight = "/DriveCanvas/Right";
+constexpr const char* kCrouch = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Crouching";
+constexpr const char* kKick = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Kick";
+constexpr const char* kWhack = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Whack";
+constexpr float kKickWithin = 7.0f;
 constexpr int kLevelButtons = 20;
 // The car for a target farther than this; out of it within this.
 constexpr float kDriveBeyond = 130.0f;
@@ -291,8 +295,14 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
         missileAt_ = now;
     }
     // A stomp ends every robot shooter within 20 m.
-    if (foe->kind == kRobotShooter && distance < kStompWithin)
-        PressIfShown(engine, scene, kStomp, out);
+    // Its moves as its powers allow: the stomp (and the crouch, once
+    // unlocked) ends every robot shooter within 20 m; the kick and the whack
+    // strike what stands right in front.
+    if (foe->kind == kRobotShooter && distance < kStompWithin &&
+        !PressIfShown(engine, scene, kStomp, out))
+        PressIfShown(engine, scene, kCrouch, out);
+    if (distance < kKickWithin && facing && !PressIfShown(engine, scene, kKick, out))
+        PressIfShown(engine, scene, kWhack, out);
 }
 
 bool Autopilot::InSight(Scene& scene, const GameObject& robot, glm::vec3 point,

@@ -37,7 +37,9 @@ TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
 }
 
 TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
-    // The last level's 1050 points are past what the robot alone reaches.
+    // The last level's 1050 points are past what the autopilot reaches today
+    // (it falls at about 850); should it learn to win there, pick a level it
+    // still loses.
     TempDir dir;
     const RunResult r =
         RunBinary({"--autopilot", "--headless", "--level", "20", "--store", dir.Path("s.txt")});
