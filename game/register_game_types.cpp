@@ -5,6 +5,7 @@
 #include "game/combat/aim_target.h"
 #include "game/combat/car_damage.h"
 #include "game/combat/car_damage_new.h"
+#include "game/combat/civilians_ai.h"
 #include "game/combat/combat_damage.h"
 #include "game/combat/destroy.h"
 #include "game/combat/destroy_blast_enemies.h"
@@ -120,6 +121,8 @@ void RegisterGameTypes() {
     RegisterType<EnemyWalkAnimation, Behaviour>("EnemyWalkAnimation");
     RegisterType<ProjectileFlight, Behaviour>("ProjectileFlight");
     RegisterType<EnemyBullet, Behaviour>("EnemyBullet");
+    // Civilians.
+    RegisterType<CiviliansAI, Behaviour>("CiviliansAI");
     // Traffic car damage.
     RegisterType<CarDamage, Behaviour>("CarDamage");
     RegisterType<CarDamageNew, Behaviour>("CarDamageNew");
