@@ -273,6 +273,9 @@ void WindowInput::CloseController(SDL_JoystickID id) {
     controllers_.erase(it);
     for (const HeldBy& h : held) GameKeyUp(h.key);
     PublishAxes();
+    // A pad pulled out or gone flat mid-level leaves its player with no
+    // controls: the game waits for them in its pause panel, as on focus loss.
+    PauseGame(engine_);
 }
 
 void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
@@ -326,7 +329,8 @@ void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
     const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
     game::PlayerSettings& settings = game::PlayerSettings::Of(engine_);
     if (const auto wanted = settings.listening(); wanted && down) {
-        if (button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK)
+        // Start is the pad's Escape: it cancels, and is never bound.
+        if (button == SDL_CONTROLLER_BUTTON_START)
             settings.StopListening();
         else if (wanted->button)
             settings.BindButton(wanted->action, button);

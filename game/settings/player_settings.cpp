@@ -35,8 +35,8 @@ constexpr ActionInfo kActions[kActionCount] = {
     {"Power2", "POWER 2", SDLK_2, SDL_CONTROLLER_BUTTON_Y},
     {"Power3", "POWER 3", SDLK_3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
     {"Power4", "POWER 4", SDLK_4, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-    {"ToBeast", "BEAST FORM", SDLK_q, -1},
-    {"ToCar", "CAR FORM", SDLK_e, -1},
+    {"ToBeast", "BEAST FORM", SDLK_q, SDL_CONTROLLER_BUTTON_BACK},
+    {"ToCar", "CAR FORM", SDLK_e, SDL_CONTROLLER_BUTTON_RIGHTSTICK},
 };
 
 bool Reserved(SDL_Keycode key) {
@@ -50,9 +50,8 @@ bool UsableKey(int32_t key) {
 }
 
 bool UsableButton(int32_t button) {
-    return button == -1 ||
-           (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX &&
-            button != SDL_CONTROLLER_BUTTON_START && button != SDL_CONTROLLER_BUTTON_BACK);
+    return button == -1 || (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX &&
+                            button != SDL_CONTROLLER_BUTTON_START);
 }
 
 std::string KeyOf(const char* kind, const ActionInfo& a) {
@@ -237,6 +236,8 @@ std::string PlayerSettings::ButtonName(int button) {
             return "LB";
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             return "RB";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Back";
         case SDL_CONTROLLER_BUTTON_LEFTSTICK:
             return "L stick";
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK:

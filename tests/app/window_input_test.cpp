@@ -28,6 +28,7 @@
 #include "kits/joystick/joystick.h"
 #include "kits/register_kit_types.h"
 #include "tests/app/app_test_helpers.h"
+#include "tests/app/virtual_pad.h"
 
 namespace ss::test {
 namespace {
@@ -73,23 +74,6 @@ SDL_Event Pad(Uint32 type, SDL_JoystickID which, SDL_GameControllerButton button
     return e;
 }
 
-// A game controller with no device behind it, so the window's own
-// controller path runs without a pad plugged in.
-struct VirtualPad {
-    VirtualPad() {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-        deviceIndex =
-            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                      SDL_CONTROLLER_BUTTON_MAX, 0);
-    }
-    ~VirtualPad() {
-        if (deviceIndex >= 0) SDL_JoystickDetachVirtual(deviceIndex);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    bool ok() const { return deviceIndex >= 0; }
-    SDL_JoystickID instance() const { return SDL_JoystickGetDeviceInstanceID(deviceIndex); }
-    int deviceIndex = -1;
-};
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
     e.type = type;

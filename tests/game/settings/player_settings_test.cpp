@@ -109,7 +109,7 @@ TEST(PlayerSettings, BindingAKeyInUseSwapsAndGameKeysFollow) {
     const int beast = *PlayerSettings::ActionNamed("ToBeast");
     s.BindButton(beast, SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(s.Button(beast), SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(s.Button(fire), -1) << "fire had A; it takes beast's none";
+    EXPECT_EQ(s.Button(fire), SDL_CONTROLLER_BUTTON_BACK) << "fire had A; it takes beast's Back";
     EXPECT_EQ(s.GameKeyForButton(SDL_CONTROLLER_BUTTON_A), SDLK_q);
     EXPECT_EQ(s.GameKeyForButton(SDL_CONTROLLER_BUTTON_START), std::nullopt);
 
