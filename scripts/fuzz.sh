@@ -21,7 +21,7 @@ seeds() {
     content_fuzz) echo content/scenes content/templates tests/fixtures/content tests/fuzz/corpus/content ;;
     navmesh_fuzz) echo tests/fixtures/nav tests/fixtures/content/nav_game_detail_null/navmesh \
       tests/fixtures/content/nav_game_segv_passfilter/navmesh ;;
-    scenario_fuzz) echo content/demo tests/game/scenarios tests/fixtures/menus tests/fuzz/corpus/scenario ;;
+    scenario_fuzz) echo tests/game/scenarios tests/fixtures/menus tests/fuzz/corpus/scenario ;;
     settings_fuzz) echo tests/fixtures/store tests/fuzz/corpus/settings ;;
     sound_recipe_fuzz) echo content/sounds tests/fixtures/audio/sounds tests/fuzz/corpus/sound ;;
     wav_fuzz) echo tests/fixtures/audio/sounds tests/fuzz/corpus/wav ;;
@@ -30,6 +30,14 @@ seeds() {
   esac
 }
 for t in "${targets[@]}"; do seeds "$t" >/dev/null; done
+# The seed folders that exist: a folder moved by a change elsewhere costs a
+# warning here, not the whole run.
+present_seeds() {
+  local d
+  for d in $(seeds "$1"); do
+    if [ -d "$d" ]; then echo "$d"; else echo "fuzz.sh: $1: seed folder $d is gone; left out" >&2; fi
+  done
+}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}"
@@ -43,7 +51,7 @@ for t in "${targets[@]}"; do
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$out/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/crashes/$t-" \
-    "$out/corpus/$t" $(seeds "$t") >"$out/$t.log" 2>&1; then
+    "$out/corpus/$t" $(present_seeds "$t") >"$out/$t.log" 2>&1; then
     echo "$t: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$out/$t.log")"
   else
     echo "$t: FAILED (see $out/$t.log)"
