@@ -1,7 +1,7 @@
 // The last level in steady state, on one core: the level manager's wave of 14
-// and six more enemies of mixed kinds, 100 pedestrians walking way-point
-// loops on the mesh, 20 traffic cars, about 350 live projectiles fired in
-// twin volleys with their muzzle flashes and strike effects, the interface,
+// and six more enemies of mixed kinds, 100 civilians walking their way-point
+// loops round the blocks (the level's 32 and copies of them), 20 traffic cars, about 350 live
+// projectiles fired in twin volleys with their muzzle flashes and strike effects, the interface,
 // the countdown, the minimap. One iteration is one engine frame of 1/60 s.
 // Heap allocations are counted at malloc, so Bullet's and Detour's own count
 // too; none should happen once the pools have grown.
@@ -27,18 +27,16 @@
 #include <vector>
 
 #include "bench/support/malloc_counter.h"
-#include "engine/core/random.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_world.h"
-#include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_service.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/settings_store.h"
+#include "game/combat/civilians_ai.h"
 #include "game/combat/spawn_pool.h"
 #include "game/level/game_manager.h"
 #include "game/level/timer.h"
@@ -63,26 +61,11 @@ constexpr float kBulletLifetime = 2.0f;
 // every other frame or so.
 constexpr double kBulletsPerSecond = 175.0;
 
-// A pedestrian's loop: the four corners of a block, on the pavement.
+// A pedestrian's loop as the twin walks it: the four corners of a block.
 struct Loop {
     glm::vec3 corners[4];
     int next = 0;
 };
-
-Loop LoopAround(ss::Random& random) {
-    // Blocks lie between the roads every 60 m; the pavement 8 m in from the
-    // road's centre line.
-    const int bx = random.Range(-2, 2), bz = random.Range(-2, 2);
-    const float x0 = bx * 60.0f + 8.0f, x1 = bx * 60.0f + 52.0f;
-    const float z0 = bz * 60.0f + 8.0f, z1 = bz * 60.0f + 52.0f;
-    Loop l;
-    l.corners[0] = {x0, 0, z0};
-    l.corners[1] = {x1, 0, z0};
-    l.corners[2] = {x1, 0, z1};
-    l.corners[3] = {x0, 0, z1};
-    l.next = random.Range(0, 4);
-    return l;
-}
 
 // Where gun k stands and which way it fires: a ring round the centre,
 // each gun turned a little further every volley.
@@ -118,22 +101,26 @@ struct Level {
                 gm.enemies[static_cast<size_t>(i) % gm.enemies.size()]->gameObject();
             engine.Instantiate(kind, point.position() + glm::vec3(4, 0, 4), point.rotation());
         }
-        ss::Random random(5);
-        for (int i = 0; i < kCivilians; ++i) {
-            loops.push_back(LoopAround(random));
-            ss::GameObject& c = scene->CreateObject("Pedestrian");
-            c.SetTag("Civilian");
-            c.transform().SetPosition(loops.back().corners[loops.back().next]);
-            ss::Rigidbody& body = c.AddComponent<ss::Rigidbody>();
-            body.SetIsKinematic(true);
-            auto& capsule = c.AddComponent<ss::CapsuleCollider>();
-            capsule.SetRadius(0.35f);
-            capsule.SetHeight(1.8f);
-            capsule.SetCenter({0, 0.9f, 0});
-            ss::NavAgent& agent = c.AddComponent<ss::NavAgent>();
-            agent.SetSpeed(2.0f);
-            agent.SetRadius(0.4f);
-            walkers.push_back(&agent);
+        // The level's own pedestrians, and more of them on the same loops
+        // up to 100: a copy of the civilian template half way along a side.
+        int existing = 0;
+        std::vector<ss::Transform*> paths;
+        scene->ForEachObject([&](ss::GameObject& g) {
+            if (g.GetComponent<ss::game::CiviliansAI>()) ++existing;
+            if (g.name().rfind("Loop", 0) == 0 && g.transform().childCount() == 4)
+                paths.push_back(&g.transform());
+        });
+        const ss::GameObject* civilian = scene->FindTemplate("Civilian");
+        ok = ok && civilian && !paths.empty();
+        for (int i = existing; ok && i < kCivilians; ++i) {
+            ss::Transform& path = *paths[static_cast<size_t>(i) % paths.size()];
+            const int ahead = (i / static_cast<int>(paths.size())) % 4;
+            const glm::vec3 at = 0.5f * (path.GetChild((ahead + 3) % 4)->position() +
+                                         path.GetChild(ahead)->position());
+            ss::GameObject& c = engine.Instantiate(*civilian, at, glm::quat(1, 0, 0, 0));
+            auto* ai = c.GetComponent<ss::game::CiviliansAI>();
+            ai->path = &path;
+            ai->startingPoint = ahead;
         }
         pool = &scene->Service<ss::game::SpawnPool>();
         // Pools grown (the soldiers' bullets take longest), paths planned,
@@ -158,20 +145,8 @@ struct Level {
             }
         }
     }
-    void Walk() {
-        for (size_t i = 0; i < walkers.size(); ++i) {
-            ss::NavAgent* a = walkers[i].get();
-            if (!a) continue;
-            Loop& l = loops[i];
-            if (!a->hasPath() || a->remainingDistance() < 1.5f) {
-                l.next = (l.next + 1) % 4;
-                a->SetDestination(l.corners[l.next]);
-            }
-        }
-    }
     void Frame() {
         Fire();
-        Walk();
         engine.Frame(kFrame);
     }
     int LiveBullets() const {
@@ -193,8 +168,6 @@ struct Level {
     ss::GameObject* bullet = nullptr;
     ss::GameObject* flash = nullptr;
     ss::game::SpawnPool* pool = nullptr;
-    std::vector<Loop> loops;
-    std::vector<ss::Ref<ss::NavAgent>> walkers;
     double due = 0.0;
     int gun = 0;
 };
@@ -213,9 +186,16 @@ struct NoFixedPairs final : btOverlapFilterCallback {
 
 // Raw Bullet and DetourCrowd doing the level's physical and walking work.
 struct Twin {
+    // A round and the tracer run ahead of it: particles emitted at 50 a
+    // second that live 0.05 s at 160 m/s, each ray-cast along its step, as
+    // the round's particle system does.
     struct Shot {
         btRigidBody* body;
         double endsAt;
+        btVector3 tracer[4];
+        float age[4];
+        int live = 0;
+        float carry = 0.0f;
     };
     struct Mover {
         btCollisionObject* object;
@@ -283,7 +263,7 @@ struct Twin {
             b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             b->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(b.get());
-            bullets.push_back({b.get(), -1.0});
+            bullets.push_back(Shot{b.get(), -1.0, {}, {}, 0, 0.0f});
             b->setUserPointer(&bullets.back());
             objects.push_back(std::move(b));
         }
@@ -302,12 +282,21 @@ struct Twin {
         crowd->setObstacleAvoidanceParams(0, &avoid);
         query = dtAllocNavMeshQuery();
         query->init(mesh, 256);
-        loops = level.loops;
-        for (const Loop& l : loops) agents.push_back(Add(l.corners[l.next], 0.4f, 2.0f));
         level.scene->ForEachObject([&](ss::GameObject& g) {
-            if (g.name() == "Pedestrian") return;
-            if (ss::NavAgent* a = g.GetComponent<ss::NavAgent>(); a && a->isActiveAndEnabled())
-                enemyAgents.push_back(Add(g.transform().position(), a->radius(), a->speed()));
+            ss::NavAgent* a = g.GetComponent<ss::NavAgent>();
+            if (!a || !a->isActiveAndEnabled()) return;
+            const glm::vec3 at = g.transform().position();
+            if (const auto* ai = g.GetComponent<ss::game::CiviliansAI>();
+                ai && ai->points.size() == 4) {
+                Loop l;
+                for (int k = 0; k < 4; ++k)
+                    l.corners[k] = ai->points[static_cast<size_t>(k)]->position();
+                l.next = ai->counter;
+                loops.push_back(l);
+                agents.push_back(Add(at, a->radius(), a->speed()));
+            } else {
+                enemyAgents.push_back(Add(at, a->radius(), a->speed()));
+            }
         });
         for (size_t i = 0; i < loops.size(); ++i) Goal(agents[i], loops[i].corners[loops[i].next]);
         for (int i = 0; i < 600; ++i) Frame();
@@ -364,6 +353,8 @@ struct Twin {
                 s.body->setLinearVelocity(btVector3(dir.x, dir.y, dir.z) * kBulletSpeed);
                 s.body->setAngularVelocity(btVector3(0, 0, 0));
                 s.endsAt = clock + kBulletLifetime;
+                s.live = 0;
+                s.carry = 0.0f;
                 // The muzzle flash: an effect that lives 1 s.
                 flashes[flash++ % flashes.size()] = clock + 1.0;
             }
@@ -387,13 +378,51 @@ struct Twin {
             m.object->setWorldTransform(t);
         }
         world.stepSimulation(0.02f, 0);
+        Tracers(0.02f);
         // Contacts: a projectile touching anything ends.
         btDispatcher& d = *world.getDispatcher();
         for (int i = 0; i < d.getNumManifolds(); ++i) {
             const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
             if (m->getNumContacts() == 0 || m->getContactPoint(0).getDistance() > 0.01f) continue;
+            // Trigger volumes do not stop a round.
+            if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse())
+                continue;
             for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
                 if (auto* s = static_cast<Shot*>(o->getUserPointer())) End(*s);
+        }
+    }
+    void Tracers(float dt) {
+        struct NotMe : btCollisionWorld::ClosestRayResultCallback {
+            NotMe(const btVector3& a, const btVector3& b, const btCollisionObject* me)
+                : ClosestRayResultCallback(a, b), me(me) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return proxy->m_clientObject != me &&
+                       ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject* me;
+        };
+        for (Shot& s : bullets) {
+            if (s.endsAt < 0.0) continue;
+            s.carry += 50.0f * dt;
+            while (s.carry >= 1.0f && s.live < 4) {
+                s.carry -= 1.0f;
+                s.tracer[s.live] = s.body->getWorldTransform().getOrigin();
+                s.age[s.live++] = 0.0f;
+            }
+            const btVector3 step = s.body->getLinearVelocity().normalized() * (160.0f * dt);
+            for (int k = 0; k < s.live;) {
+                s.age[k] += dt;
+                if (s.age[k] >= 0.05f) {
+                    s.tracer[k] = s.tracer[--s.live];
+                    s.age[k] = s.age[s.live];
+                    continue;
+                }
+                const btVector3 to = s.tracer[k] + step;
+                NotMe ray(s.tracer[k], to, s.body);
+                world.rayTest(s.tracer[k], to, ray);
+                s.tracer[k] = ray.hasHit() ? ray.m_hitPointWorld : to;
+                ++k;
+            }
         }
     }
     void Frame() {
@@ -462,7 +491,11 @@ void BM_Level20Frame(benchmark::State& state) {
     state.counters["enemies"] = level.Enemies();
     state.counters["cars"] =
         level.scene->Find("/TrafficSpawner")->GetComponent<ss::TrafficSpawner>()->activeCars();
-    state.counters["pedestrians"] = kCivilians;
+    int pedestrians = 0;
+    level.scene->ForEachObject([&](ss::GameObject& g) {
+        pedestrians += g.GetComponent<ss::game::CiviliansAI>() != nullptr;
+    });
+    state.counters["pedestrians"] = pedestrians;
 }
 BENCHMARK(BM_Level20Frame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
