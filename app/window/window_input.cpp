@@ -337,7 +337,11 @@ void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
         return;
     }
     if (down) {
-        const SDL_Keycode key = GameKeyForButton(button);
+        SDL_Keycode key = GameKeyForButton(button);
+        // A pad has no Return: its FIRE confirms the card or result panel
+        // in front of the player (the story's LET'S GO, NEXT, RESTART),
+        // and fires again once none is up.
+        if (key == SDLK_SPACE && bound_.Find(SDL_GetKeyName(SDLK_RETURN))) key = SDLK_RETURN;
         if (key != SDLK_UNKNOWN) hold(button, key, true);
     } else {
         hold(button, SDLK_UNKNOWN, false);

@@ -7,7 +7,9 @@
 // the keyboard and the same key's controller button count as one hold.
 //
 // The axes are written only when what the keys and sticks say changes, so an
-// on-screen joystick steering at the same time keeps its own values.
+// on-screen joystick steering at the same time keeps its own values. A
+// controller that goes away mid-level lets go of what it held and pauses
+// the game (game_pause.h).
 #include <SDL.h>
 
 #include <array>

@@ -183,7 +183,10 @@ TEST_F(ControllerTest, TheStickWalksAndTurnsTheRobotAndTheButtonsFireAndPlayItsM
 
 TEST_F(ControllerTest, TheFormButtonsTurnTheRobotIntoTheBeastAndTheCarAndBack) {
     Load(4);  // a garden district: the tiger is the beast
-    Run(1.0);
+    // The opening story out of the way first: while it is up, FIRE confirms it.
+    Run(10.0);
+    Tap("FireBullets");
+    ASSERT_FALSE(Active("/Canvas/StoryPanel"));
     Tap("ToBeast");
     EXPECT_FALSE(Active("/Players/Robot"));
     Run(2.6);
@@ -206,6 +209,20 @@ TEST_F(ControllerTest, TheFormButtonsTurnTheRobotIntoTheBeastAndTheCarAndBack) {
     EXPECT_FALSE(Active("/Players/PlayerCar"));
     Run(2.6);
     EXPECT_TRUE(Active("/Players/Robot"));
+}
+
+// A pad has no Return: FIRE presses what a card or result panel binds to
+// it, here the opening story's LET'S GO, and fires once the card is gone.
+TEST_F(ControllerTest, FireConfirmsTheCardInFrontOfThePlayerThenFiresAgain) {
+    Load(1);
+    const std::string ok = "/Canvas/StoryPanel/OkButton";
+    Run(10.0);
+    ASSERT_TRUE(Active(ok)) << "the story's confirm button shows";
+    Tap("FireBullets");
+    EXPECT_FALSE(Active("/Canvas/StoryPanel"));
+    EXPECT_EQ(Count("Bullet"), 0) << "the press that confirms does not also fire";
+    Tap("FireBullets");
+    EXPECT_GT(Count("Bullet"), 0);
 }
 
 // Start pauses and, in the pause panel, resumes; a pad that drops out
