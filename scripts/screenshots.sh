@@ -26,9 +26,13 @@ mkdir -p docs/screenshots
 status=0
 for scenario in scripts/screenshots/*.scn; do
   echo "== $scenario"
+  # A "# size: WxH" line picks the window's shape (default 1280x720).
+  size=$(sed -n 's/^# size: *\([0-9]*x[0-9]*\).*/\1/p' "$scenario" | head -1)
+  size_args=()
+  [ -n "$size" ] && size_args=(--size "$size")
   # Shots are written relative to the working folder.
   if ! (cd docs/screenshots &&
-    "${with_display[@]}" "$game" --scenario "$root/$scenario" --window >/dev/null); then
+    "${with_display[@]}" "$game" --scenario "$root/$scenario" --window "${size_args[@]}" >/dev/null); then
     echo "$scenario failed" >&2
     status=1
   fi

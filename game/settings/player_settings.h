@@ -57,7 +57,7 @@ struct ActionInfo {
     SDL_Keycode key;    // the game's own key for it
     int button;         // its default controller button, -1: none
 };
-inline constexpr int kActionCount = 12;
+inline constexpr int kActionCount = 16;
 
 class PlayerSettings : public ss::SceneService {
   public:

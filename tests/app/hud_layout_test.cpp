@@ -1,9 +1,11 @@
 // The level's interface on phone and window shapes: at 20:9 (2400 x 1080),
 // 4:3 (1024 x 768), a small 854 x 480 window and the 1280 x 720 reference,
 // every control lies on the screen, each group stays in its corner, and no
-// two of them overlap. Measured on the shipped scene, in pixels.
+// two of them overlap, nor any of them the banner ad. Measured on the
+// shipped scene, in pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct Control {
 const Control kControls[] = {
     {"/Canvas/HUD/Bars/Health", Corner::TopLeft},
     {"/Canvas/HUD/Bars/Strength", Corner::TopLeft},
+    {"/Canvas/HUD/Bars/TotalPTS", Corner::TopLeft},
     {"/Canvas/HUD/GeneralUI/PauseButton", Corner::TopLeft},
     {"/Canvas/ControlCanvas/FormMarkers", Corner::TopLeft},
     {"/Canvas/HUD/GeneralUI/TimeLeft", Corner::Top},
@@ -109,11 +112,17 @@ TEST(HudLayout, ControlsKeepTheirCornersAndNeverOverlapOnEveryShape) {
                     break;
             }
         }
-        for (size_t i = 0; i < rects.size(); ++i)
+        // The banner ad's 320 x 50 canvas units at the top centre.
+        const float k = std::exp2((std::log2(screen.x / 1280) + std::log2(screen.y / 720)) / 2);
+        const Rect banner{(screen.x - 320 * k) / 2, 0, 320 * k, 50 * k};
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_FALSE(Overlap(rects[i], banner))
+                << kControls[i].path << " " << Describe(rects[i]) << " under the banner";
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(rects[i], rects[j]))
                     << kControls[i].path << " " << Describe(rects[i]) << " and "
                     << kControls[j].path << " " << Describe(rects[j]);
+        }
     }
 }
 

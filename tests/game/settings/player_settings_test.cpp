@@ -54,7 +54,7 @@ TEST(PlayerSettings, DamagedBindingsFallBackAndASharedKeyResetsThemAll) {
         Fixture f;
         f.store.SetInt("Options.Key.FireBullets", SDLK_ESCAPE);  // reserved for pausing
         f.store.SetInt("Options.Button.FireMissile", 999);
-        f.store.SetInt("Options.Key.Power1", SDLK_f);
+        f.store.SetInt("Options.Key.Power1", SDLK_f);  // in place of 5
         EXPECT_EQ(f.settings().Key(fire), SDLK_SPACE);
         EXPECT_EQ(f.settings().Button(missile), SDL_CONTROLLER_BUTTON_B);
         EXPECT_EQ(f.settings().Key(*PlayerSettings::ActionNamed("Power1")), SDLK_f) << "sound";
