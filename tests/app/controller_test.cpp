@@ -167,8 +167,7 @@ TEST_F(ControllerTest, TheStickWalksAndTurnsTheRobotAndTheButtonsFireAndPlayItsM
     const struct {
         const char* action;
         const char* button;
-    } moves[] = {
-        {"Power1", "Stomp"}, {"Power2", "Kick"}, {"Power3", "Whack"}, {"Power4", "Crouching"}};
+    } moves[] = {{"Move1", "Stomp"}, {"Move2", "Kick"}, {"Move3", "Whack"}, {"Move4", "Crouching"}};
     for (const auto& m : moves) {
         SCOPED_TRACE(m.action);
         Tap(m.action);
