@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/scene/scene.h"
+#include "game/combat/civilians_ai.h"
 #include "game/level/game_manager.h"
 #include "kits/traffic/traffic_spawner.h"
 
@@ -14,6 +16,8 @@ void LevelSetup::Reflect(ss::TypeBuilder<LevelSetup>& t) {
         .Required()
         .Field("spawnPoints", &LevelSetup::spawnPoints)
         .Field("trafficCars", &LevelSetup::trafficCars)
+        .Field("civilians", &LevelSetup::civilians)
+        .Op("ThinCivilians", &LevelSetup::ThinCivilians)
         .ContentCheck(&LevelSetup::CheckContent);
 }
 
@@ -56,6 +60,17 @@ void LevelSetup::OnEnable() {
     gm->randomPoints.assign(static_cast<size_t>(alwaysActiveEnemies), 0);
     gm->spawnedEnemy.assign(static_cast<size_t>(alwaysActiveEnemies), Ref<Transform>());
     if (TrafficSpawner* traffic = gm->g.get()) traffic->SetPopulation(trafficCars);
+    if (civilians >= 0) Invoke("ThinCivilians", 0.0f);
+}
+
+void LevelSetup::ThinCivilians() {
+    std::vector<ss::GameObject*> spare;
+    int walking = 0;
+    scene().ForEachObject([&](ss::GameObject& g) {
+        if (!g.GetComponent<CiviliansAI>() || !g.activeSelf()) return;
+        if (walking++ >= civilians) spare.push_back(&g);
+    });
+    for (ss::GameObject* g : spare) g->SetActive(false);
 }
 
 }  // namespace ss::game

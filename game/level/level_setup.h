@@ -24,6 +24,9 @@ class LevelSetup : public ss::Behaviour {
     static std::string CheckContent(const LevelSetup& s);
 
     void OnEnable() override;
+    // Switches off the civilians past the level's number, once the scene's
+    // group of them is out (it is spawned after the level starts).
+    void ThinCivilians();
 
     std::vector<int> enemyKinds;
     int alwaysActiveEnemies = 1;
@@ -31,6 +34,8 @@ class LevelSetup : public ss::Behaviour {
     // level manager's own.
     Ref<Transform> spawnPoints;
     int trafficCars = 0;
+    // How many of the scene's civilians walk in this level; -1: all of them.
+    int civilians = -1;
 
   private:
     // The level manager's whole template list, kept from the first start so

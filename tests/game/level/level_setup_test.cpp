@@ -1,9 +1,9 @@
 // The twenty levels of the shipped content build up: the first two field the
 // level manager's own wave (one of each kind, four at a time); from level 3
 // on each hands the manager its own enemy mix, wave size, spawn points and
-// traffic when it starts, growing to the last level's wave of 14 on every
-// outer junction with 20 cars. A level setup that asks for more enemies than
-// its spawn points hold is a load error.
+// traffic and civilians when it starts, growing to the last level's wave of
+// 14 on every outer junction with 20 cars and all 32 civilians. A level setup that asks for more
+// enemies than its spawn points hold is a load error.
 #include "game/level/level_setup.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "game/combat/civilians_ai.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_stats.h"
 #include "game/level/spawn_location.h"
@@ -36,7 +37,7 @@ std::set<std::string> Kinds(const GameManager& gm) {
 }
 
 TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
-    int lastWave = 4, lastCars = 12, lastTarget = 150;
+    int lastWave = 4, lastCars = 12, lastTarget = 150, lastCivilians = 0;
     for (int level = 2; level < 20; ++level) {
         SCOPED_TRACE("level index " + std::to_string(level));
         GameplayTest t;
@@ -64,11 +65,18 @@ TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
             }
         });
         EXPECT_EQ(spawned, setup->alwaysActiveEnemies);
+        int walking = 0;
+        t.engine().activeScene().ForEachObject([&](GameObject& g) {
+            if (g.GetComponent<game::CiviliansAI>() && g.activeInHierarchy()) ++walking;
+        });
+        EXPECT_EQ(walking, setup->civilians) << "the level's civilians walk, the rest wait";
         EXPECT_EQ(static_cast<int>(points.size()), spawned) << "distinct spawn points";
 
         // Building up: never fewer enemies, cars or points than the level before.
         EXPECT_GE(setup->alwaysActiveEnemies, lastWave);
         EXPECT_GE(setup->trafficCars, lastCars);
+        EXPECT_GE(setup->civilians, lastCivilians);
+        lastCivilians = setup->civilians;
         EXPECT_GT(gm.levelStats->pointsToWin, lastTarget);
         lastWave = setup->alwaysActiveEnemies;
         lastCars = setup->trafficCars;
