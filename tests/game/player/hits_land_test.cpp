@@ -91,10 +91,14 @@ TEST_F(HitsLand, TheGunsLockOnTheEnemyNearestTheMiddleOfTheScreenWithinTheCone) 
         std::vector<Placed> tanks;
         int locked;  // index into tanks, -1: none
     };
+    // Placed against the shipped cone, so the table holds whatever width the
+    // level's content gives it.
+    const float cone = aim().coneAngle;
+    ASSERT_GT(cone, 4.0f);
     const Case cases[] = {
         {"straight ahead", {{30, 0}}, 0},
-        {"inside the cone", {{30, 9}}, 0},
-        {"outside the cone", {{30, 20}}, -1},
+        {"inside the cone", {{30, cone - 3}}, 0},
+        {"outside the cone", {{30, cone + 8}}, -1},
         {"beyond the range", {{75, 0}}, -1},
         {"behind the robot", {{30, 180}}, -1},
         {"nearest the middle wins over nearest", {{20, 10}, {50, 2}}, 1},
