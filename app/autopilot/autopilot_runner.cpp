@@ -66,9 +66,9 @@ std::string Summary(const game::Autopilot& pilot) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "autopilot: level %d %s after %.1f s of play; kills %d (soldiers %d, robot "
-                  "shooters %d, tanks %d); points %d; health %.0f",
+                  "shooters %d, tanks %d, zombies %d); points %d; health %.0f",
                   pilot.levelPlayed(), result, static_cast<double>(pilot.secondsPlayed()),
-                  k.total(), k.soldiers, k.robots, k.tanks, pilot.points(),
+                  k.total(), k.soldiers, k.robots, k.tanks, k.zombies, pilot.points(),
                   static_cast<double>(std::max(0.0f, pilot.healthLeft())));
     return line;
 }

@@ -18,11 +18,15 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "game/combat/aim_target.h"
+#include "game/combat/car_damage_new.h"
 #include "game/combat/enemy_fire_grounded.h"
 #include "game/combat/enemy_robot_shooter.h"
 #include "game/combat/enemy_tank.h"
+#include "game/combat/zombie_ai.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_stats.h"
 #include "game/player/aim_assist.h"
+#include "game/player/tiger_controller.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -49,7 +53,37 @@ constexpr const char* kSteerRight = "/DriveCanvas/Right";
 constexpr const char* kCrouch = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Crouching";
 constexpr const char* kKick = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Kick";
 constexpr const char* kWhack = "/Canvas/ControlCanvas/PlayerControls/RobotControls/Whack";
+constexpr const char* kToBeast = "/Canvas/ControlCanvas/TransformButtons/ToBeast";
+constexpr const char* kTiger = "/Canvas/ControlCanvas/PlayerControls/TigerControls/";
+constexpr const char* kCroc = "/Canvas/ControlCanvas/PlayerControls/CrocControls/";
 constexpr float kKickWithin = 7.0f;
+// The beast: for a crowd of this many within this reach, at most this long
+// a spell and not again within the rest after one; back to the robot when
+// its target is farther than this.
+// Only the tiger: on seed 1 the croc's spells cost level 20, which the
+// robot alone wins, and won none it loses.
+constexpr bool kTigerFights = true;
+constexpr bool kCrocFights = false;
+constexpr int kBeastCrowd = 2;
+constexpr float kBeastNear = 30.0f;
+constexpr double kBeastSpell = 10.0;
+constexpr double kBeastRest = 15.0;
+constexpr float kBeastLeaveBeyond = 45.0f;
+// Its blows are given up close: not with less health than this.
+constexpr float kBeastHealth = 50.0f;
+// It runs at what is farther than this, roughly ahead; turns with the stick
+// full beyond this error; fires within this one; strikes within these.
+constexpr float kBeastCloseIn = 6.0f;
+constexpr float kBeastWalkWithin = 20.0f;
+constexpr float kBeastFullTurn = 20.0f;
+constexpr float kBeastAim = 5.0f;
+constexpr float kBeastBlowWithin = 20.0f;
+constexpr float kTigerPawWithin = 5.0f;
+constexpr float kSweepWithin = 5.5f;
+constexpr float kChargeWithin = 2.5f;
+constexpr float kFlameWithin = 6.0f;
+// Where a hatchback's body is, over its root.
+constexpr float kCarBodyHeight = 0.8f;
 constexpr int kLevelButtons = 20;
 // The car for a target farther than this; out of it within this.
 constexpr float kDriveBeyond = 130.0f;
@@ -68,18 +102,12 @@ constexpr double kPressGap = 0.5;
 constexpr float kStickDeadZone = 0.15f;
 // Within this turn of the target the guns' lock-on cone has it.
 constexpr float kFireWithin = 10.0f;
-// Below this health the robot keeps out of its enemies' reach.
-constexpr float kLowHealth = 35.0f;
 // A stomp's area is 20 m round the robot.
 constexpr float kStompWithin = 17.0f;
 constexpr int kSoldierLookEvery = 15;  // frames
 // The guns' height above the robot's feet, where its shots start.
 constexpr float kGunHeight = 2.8f;
-// A target behind a building counts as this much farther.
-constexpr float kOutOfSight = 40.0f;
 constexpr double kPathEvery = 0.5;  // game seconds
-// The chosen target counts this much nearer than it is.
-constexpr float kKeepTarget = 15.0f;
 // A soldier this near for this long is touched without being crushed.
 constexpr float kTouching = 3.0f;
 constexpr double kTouchFor = 0.8;
@@ -90,6 +118,14 @@ constexpr double kMissileEvery = 1.2;
 bool Shown(Scene& scene, const char* path) {
     const GameObject* g = scene.Find(path);
     return g && g->activeInHierarchy();
+}
+
+// Showing and taking presses (a move's button is not while it refills).
+bool Ready(Scene& scene, const char* path) {
+    const GameObject* g = scene.Find(path);
+    if (!g || !g->activeInHierarchy()) return false;
+    const Button* b = g->GetComponent<Button>();
+    return !b || b->interactable;
 }
 
 // Heading error in degrees from `forward` to `to` about the vertical,
@@ -115,14 +151,26 @@ float StickFor(float error) {
     return error < 0.0f ? -stepped : stepped;
 }
 
-constexpr int kSoldier = 0;
-constexpr int kRobotShooter = 1;
-constexpr int kTank = 2;
+FoeKind KindOf(const GameObject& g) {
+    if (g.GetComponent<EnemyTank>()) return FoeKind::Tank;
+    if (g.GetComponent<EnemyRobotShooter>()) return FoeKind::RobotShooter;
+    if (g.GetComponent<ZombieAI>()) return FoeKind::Zombie;
+    return FoeKind::Soldier;
+}
 
-int KindOf(const GameObject& g) {
-    if (g.GetComponent<EnemyTank>()) return kTank;
-    if (g.GetComponent<EnemyRobotShooter>()) return kRobotShooter;
-    return kSoldier;
+// What the robot's guns hurt (a soldier falls only to its body, a traffic
+// car's body sits under their line).
+bool Shootable(FoeKind kind) {
+    return kind == FoeKind::RobotShooter || kind == FoeKind::Tank || kind == FoeKind::Zombie;
+}
+
+// What a stomp's 20 m reach ends: robot shooters, tanks and hatchbacks.
+bool Stompable(FoeKind kind) {
+    return kind == FoeKind::RobotShooter || kind == FoeKind::Tank || kind == FoeKind::TrafficCar;
+}
+
+float GroundDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec3(a.x - b.x, 0.0f, a.z - b.z));
 }
 }  // namespace
 
@@ -213,17 +261,24 @@ void Autopilot::Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out)
 void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out) {
     GameManager* gm = GameManager::instance;
     GameObject* form = gm ? gm->activePlayer.get() : nullptr;
-    if (gm && form && form->activeInHierarchy() && !gm->isTransforming &&
-        form == gm->carPlayer.get()) {
-        Drive(engine, scene, *form, out);
-        return;
-    }
-    GameObject* robot = form;
-    if (!robot || !robot->activeInHierarchy() || robot != gm->robotPlayer.get() ||
-        gm->isTransforming) {
+    // During a transformation nothing answers a touch.
+    if (!gm || !form || !form->activeInHierarchy() || gm->isTransforming) {
         Idle(out);
         return;
     }
+    if (form == gm->carPlayer.get()) {
+        Drive(engine, scene, *form, out);
+        return;
+    }
+    if (form == gm->crocPlayer.get()) {
+        Beast(engine, scene, *form, out);
+        return;
+    }
+    if (form != gm->robotPlayer.get()) {
+        Idle(out);
+        return;
+    }
+    GameObject* robot = form;
     const glm::vec3 at = robot->transform().position();
     glm::vec3 forward = robot->transform().forward();
     forward.y = 0.0f;
@@ -247,6 +302,13 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
         }
         return;
     }
+    // A crowd up close while the stomp refills: the beast.
+    if (now - beastAt_ > kBeastRest && gm->playerHealth >= kBeastHealth && BeastSuits(scene, at)) {
+        Idle(out);
+        if (!firing_ && !missileHeld_ && PressIfShown(engine, scene, kToBeast, out))
+            beastSince_ = -1.0;
+        return;
+    }
     const Band band = BandFor(foe->kind, gm->playerHealth);
 
     // Far off: walk the navigation mesh's path toward it, facing the next
@@ -263,7 +325,7 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     }
     // A soldier already touching the robot is crushed only by a new touch:
     // step back and walk into it again.
-    if (foe->kind == kSoldier && distance < kTouching) {
+    if (foe->kind == FoeKind::Soldier && distance < kTouching) {
         if (touchingSince_ < 0.0) touchingSince_ = now;
         if (now - touchingSince_ > kTouchFor) backOffUntil_ = now + kBackOff;
     } else {
@@ -283,26 +345,116 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     const AimAssist* aim = robot->GetComponent<AimAssist>();
     const bool locked = aim && aim->lockedOn.get();
     const bool facing = std::abs(TurnTo(forward, to)) < kFireWithin;
-    // Soldiers fall to the robot's body, not to its guns.
-    SetHeld(kFire, foe->inSight && (locked || (facing && foe->kind != kSoldier)), firing_, out);
+    // The guns fire at whatever they have locked on; unlocked, only at what
+    // their level line meets.
+    SetHeld(kFire, foe->inSight && (locked || (facing && Shootable(foe->kind))), firing_, out);
 
     // The missile pair for what takes many volleys: robot shooters and tanks.
+    const bool armoured = foe->kind == FoeKind::RobotShooter || foe->kind == FoeKind::Tank;
     if (missileHeld_) {
         SetHeld(kMissile, false, missileHeld_, out);
-    } else if (locked && foe->inSight && foe->kind != kSoldier &&
-               now - missileAt_ > kMissileEvery && Shown(scene, kMissile)) {
+    } else if (locked && foe->inSight && armoured && now - missileAt_ > kMissileEvery &&
+               Shown(scene, kMissile)) {
         SetHeld(kMissile, true, missileHeld_, out);
         missileAt_ = now;
     }
-    // A stomp ends every robot shooter within 20 m.
     // Its moves as its powers allow: the stomp (and the crouch, once
-    // unlocked) ends every robot shooter within 20 m; the kick and the whack
-    // strike what stands right in front.
-    if (foe->kind == kRobotShooter && distance < kStompWithin &&
-        !PressIfShown(engine, scene, kStomp, out))
+    // unlocked) ends every robot shooter, tank and hatchback within 20 m;
+    // the kick and the whack strike what stands right in front.
+    const bool stompable = std::any_of(foes_.begin(), foes_.end(), [&](const Foe& f) {
+        return Stompable(f.kind) && GroundDistance(f.position, at) < kStompWithin;
+    });
+    if (stompable && !PressIfShown(engine, scene, kStomp, out))
         PressIfShown(engine, scene, kCrouch, out);
     if (distance < kKickWithin && facing && !PressIfShown(engine, scene, kKick, out))
         PressIfShown(engine, scene, kWhack, out);
+}
+
+bool Autopilot::BeastSuits(Scene& scene, glm::vec3 at) const {
+    const GameManager* gm = GameManager::instance;
+    const GameObject* beast = gm ? gm->crocPlayer.get() : nullptr;
+    if (!beast || !(beast->GetComponent<TigerController>() ? kTigerFights : kCrocFights))
+        return false;
+    if (!Ready(scene, kToBeast)) return false;
+    // What a stomp would end now is left to it; the beast is for the rest:
+    // zombies, and what stands beyond the stomp's reach or comes while it
+    // refills.
+    const bool stompReady = Ready(scene, kStomp);
+    int near = 0;
+    for (const Foe& f : foes_) {
+        if (f.kind == FoeKind::Soldier || f.kind == FoeKind::TrafficCar) continue;
+        const float d = GroundDistance(f.position, at);
+        if (d < kBeastNear && !(stompReady && Stompable(f.kind) && d < kStompWithin)) ++near;
+    }
+    return near >= kBeastCrowd;
+}
+
+void Autopilot::Beast(Engine& engine, Scene& scene, GameObject& beast,
+                      std::vector<PilotTouch>& out) {
+    const double now = engine.time().time;
+    if (beastSince_ < 0.0) beastSince_ = now;
+    tiger_ = beast.GetComponent<TigerController>() != nullptr;
+    const std::string set = tiger_ ? kTiger : kCroc;
+    GameManager* gm = GameManager::instance;
+    const float health = gm ? gm->playerHealth : 0.0f;
+    const glm::vec3 at = beast.transform().position();
+    const Foe* foe = Choose(scene, beast, health, true);
+    const float distance = foe ? GroundDistance(foe->position, at) : 0.0f;
+    if (!foe || distance > kBeastLeaveBeyond || now - beastSince_ > kBeastSpell ||
+        health < kBeastHealth) {
+        // Nothing near, or long enough: the robot again.
+        LetGoOfBeast(out);
+        if (!beastFire_ && !beastMissile_ && PressIfShown(engine, scene, kToBeast, out)) {
+            beastSince_ = -1.0;
+            beastAt_ = now;
+        }
+        return;
+    }
+    glm::vec3 forward = beast.transform().forward();
+    forward.y = 0.0f;
+    glm::vec3 to = foe->position - at;
+    to.y = 0.0f;
+    // Far or hidden: the mesh's way there; near: straight at it.
+    glm::vec3 face = to;
+    if (distance > kBeastCloseIn * 2.0f || !foe->inSight) {
+        face = Toward(scene, at, foe->position, now) - at;
+        face.y = 0.0f;
+    }
+    const float error = TurnTo(forward, face);
+    // The beast turns slowly and has no dead zone: the stick in proportion.
+    const float turn =
+        std::clamp(std::round(error / kBeastFullTurn * 20.0f) / 20.0f, -1.0f, 1.0f) + 0.0f;
+    SetAxis("Horizontal", turn, horizontal_, out);
+    const bool onWay = std::abs(error) < kBeastWalkWithin;
+    SetAxis("Vertical", onWay && distance > kBeastCloseIn ? 1.0f : 0.0f, vertical_, out);
+
+    const float aimError = std::abs(TurnTo(forward, to));
+    const bool aimed = foe->inSight && aimError < kBeastAim;
+    SetHeld(set + "Fire", aimed, beastFire_, out);
+    // The croc's missiles come as a pair a second while held; the tiger's
+    // missile button would end its bullet stream.
+    if (!tiger_)
+        SetHeld(set + "Missile", aimed && foe->kind != FoeKind::Zombie, beastMissile_, out);
+    const bool ahead = aimError < kBeastBlowWithin;
+    if (tiger_) {
+        if (ahead && distance < kTigerPawWithin) PressIfShown(engine, scene, set + "Right", out);
+    } else {
+        int ring = 0;
+        for (const Foe& f : foes_)
+            if (f.kind != FoeKind::Soldier && GroundDistance(f.position, at) < kSweepWithin) ++ring;
+        if (ring > 0 && PressIfShown(engine, scene, set + "Sweep", out)) return;
+        if (ahead && distance < kChargeWithin && PressIfShown(engine, scene, set + "Charge", out))
+            return;
+        if (ahead && distance < kFlameWithin) PressIfShown(engine, scene, set + "Flame", out);
+    }
+}
+
+void Autopilot::LetGoOfBeast(std::vector<PilotTouch>& out) {
+    const std::string set = tiger_ ? kTiger : kCroc;
+    SetAxis("Horizontal", 0.0f, horizontal_, out);
+    SetAxis("Vertical", 0.0f, vertical_, out);
+    SetHeld(set + "Fire", false, beastFire_, out);
+    SetHeld(set + "Missile", false, beastMissile_, out);
 }
 
 bool Autopilot::InSight(Scene& scene, const GameObject& robot, glm::vec3 point,
@@ -322,24 +474,28 @@ bool Autopilot::InSight(Scene& scene, const GameObject& robot, glm::vec3 point,
     return hit.distance > length - 1.0f;
 }
 
-const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& robot, float health) {
-    const glm::vec3 at = robot.transform().position();
+const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& form, float health,
+                                        bool beast) {
+    const glm::vec3 at = form.transform().position();
     foes_.clear();
     if (const AimTargets* targets = scene.FindService<AimTargets>())
         for (const Ref<AimTarget>& ref : targets->targets())
             if (AimTarget* t = ref.get(); t && t->isActiveAndEnabled())
                 foes_.push_back({t->AimPoint(), KindOf(t->gameObject()),
-                                 InSight(scene, robot, t->AimPoint(), t->gameObject()),
+                                 InSight(scene, form, t->AimPoint(), t->gameObject()),
                                  &t->gameObject()});
-    // Soldiers carry no aim point; they are looked up among the scene's
-    // objects a few times a second, not every frame.
+    // Soldiers and traffic cars carry no aim point; they are looked up among
+    // the scene's objects a few times a second, not every frame.
     if (soldiersAt_ < 0 || ++soldiersAt_ >= kSoldierLookEvery) {
         soldiersAt_ = 0;
         soldiers_.clear();
+        traffic_.clear();
         scene.ForEachObject([&](GameObject& g) {
             if (!g.activeInHierarchy()) return;
             if (const EnemyFireGrounded* s = g.GetComponent<EnemyFireGrounded>(); s && !s->dead())
                 soldiers_.emplace_back(&g);
+            else if (const CarDamageNew* c = g.GetComponent<CarDamageNew>(); c && !c->dead)
+                traffic_.emplace_back(&g);
         });
     }
     for (Ref<GameObject>& ref : soldiers_) {
@@ -350,39 +506,44 @@ const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& robot, f
             kills_.soldiers += 1;
             ref = nullptr;
         } else if (s && g->activeInHierarchy()) {
-            foes_.push_back({g->transform().position(), kSoldier, true, g});
+            foes_.push_back({g->transform().position(), FoeKind::Soldier, true, g});
         }
     }
-    // The nearest, with soldiers counted farther than they are: a tank or
-    // robot shooter in reach hurts more. Low on health, the robot leaves
-    // soldiers be and keeps to what it can shoot from afar.
-    const Foe* best = nullptr;
-    float bestScore = 0.0f;
-    for (const Foe& f : foes_) {
-        glm::vec3 to = f.position - at;
-        to.y = 0.0f;
-        float score = glm::length(to);
-        if (!f.inSight) score += kOutOfSight;
-        if (f.kind == kSoldier) score = health < kLowHealth ? score + 1000.0f : score * 2.0f;
-        // The target already chosen keeps its hold unless another is
-        // clearly better: swinging between two would reach neither.
-        if (f.object == target_.get()) score -= kKeepTarget;
-        if (!best || score < bestScore) {
-            best = &f;
-            bestScore = score;
-        }
+    // A hatchback falls to a stomp (and to the beasts' shots and blows); the
+    // older saloon only to missiles and rams, which the pilot does not aim.
+    for (const Ref<GameObject>& ref : traffic_) {
+        GameObject* g = ref.get();
+        const CarDamageNew* c = g ? g->GetComponent<CarDamageNew>() : nullptr;
+        if (!c || c->dead || !g->activeInHierarchy()) continue;
+        const glm::vec3 body = g->transform().position() + glm::vec3(0.0f, kCarBodyHeight, 0.0f);
+        if (GroundDistance(body, at) > kTrafficWithin) continue;
+        foes_.push_back({body, FoeKind::TrafficCar, InSight(scene, form, body, *g), g});
     }
+    candidates_.clear();
+    for (const Foe& f : foes_)
+        candidates_.push_back({GroundDistance(f.position, at), f.kind, f.inSight,
+                               f.object == target_.get(), beast && f.kind == FoeKind::Soldier});
+    int pointsShort = 1 << 20;
+    if (GameManager* gm = GameManager::instance)
+        if (const LevelStats* stats = gm->levelStats.get())
+            pointsShort = stats->pointsToWin - points_;
+    const int i = ChooseTarget(candidates_, health, pointsShort);
+    const Foe* best = i < 0 ? nullptr : &foes_[static_cast<size_t>(i)];
     target_ = best ? best->object : nullptr;
     return best;
 }
 
-Autopilot::Band Autopilot::BandFor(int kind, float health) {
+Autopilot::Band Autopilot::BandFor(FoeKind kind, float health) {
     // The guns reach 70 m and a tank fires within 60: it is fought from
     // beyond its reach. A robot shooter takes no damage until it has found
     // the robot, within 40 m, and shoots within 30: it is fought from just
     // inside the one, and low on health from just outside the other.
-    if (kind == kTank) return {61.0f, 68.0f};
-    if (kind == kRobotShooter) return {health < kLowHealth ? 31.0f : 18.0f, 37.0f};
+    // A zombie bites only what it touches: shot on its way in, backed away
+    // from. A hatchback is stomped from well inside the stomp's reach.
+    if (kind == FoeKind::Tank) return {61.0f, 68.0f};
+    if (kind == FoeKind::RobotShooter) return {health < kLowHealth ? 31.0f : 18.0f, 37.0f};
+    if (kind == FoeKind::Zombie) return {12.0f, 40.0f};
+    if (kind == FoeKind::TrafficCar) return {0.0f, 12.0f};
     return {0.0f, 0.0f};  // a soldier: walk into it
 }
 
@@ -414,6 +575,7 @@ glm::vec3 Autopilot::Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double n
 void Autopilot::LetGo(std::vector<PilotTouch>& out) {
     Idle(out);
     StopDriving(out);
+    LetGoOfBeast(out);
 }
 
 void Autopilot::Drive(Engine& engine, Scene& scene, GameObject& car, std::vector<PilotTouch>& out) {
@@ -469,7 +631,20 @@ void Autopilot::CountKills(Scene& scene) {
             for (const Ref<AimTarget>& ref : targets->targets())
                 if (const AimTarget* t = ref.get(); t && &t->gameObject() == g) live = true;
         if (live) continue;
-        (s.kind == 2 ? kills_.tanks : s.kind == 1 ? kills_.robots : kills_.soldiers) += 1;
+        switch (s.kind) {
+            case FoeKind::Tank:
+                kills_.tanks += 1;
+                break;
+            case FoeKind::RobotShooter:
+                kills_.robots += 1;
+                break;
+            case FoeKind::Zombie:
+                kills_.zombies += 1;
+                break;
+            default:
+                kills_.soldiers += 1;
+                break;
+        }
         s.object = nullptr;
     }
     std::erase_if(seen_, [](const Seen& s) { return !s.object.get(); });

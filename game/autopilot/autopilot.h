@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/ref.h"
+#include "game/autopilot/target_choice.h"
 
 namespace ss {
 class Engine;
@@ -38,7 +39,8 @@ struct PilotKills {
     int soldiers = 0;
     int robots = 0;
     int tanks = 0;
-    int total() const { return soldiers + robots + tanks; }
+    int zombies = 0;
+    int total() const { return soldiers + robots + tanks + zombies; }
 };
 
 class Autopilot {
@@ -72,14 +74,14 @@ class Autopilot {
   private:
     struct Seen {
         Ref<GameObject> object;
-        int kind = 0;  // 0 soldier, 1 robot shooter, 2 tank
+        FoeKind kind = FoeKind::Soldier;
     };
 
     void Menus(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
     void Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
     struct Foe {
         glm::vec3 position{0.0f};
-        int kind = 0;
+        FoeKind kind = FoeKind::Soldier;
         bool inSight = true;  // nothing solid between the guns and it
         GameObject* object = nullptr;
     };
@@ -91,10 +93,19 @@ class Autopilot {
     };
 
     void Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
-    const Foe* Choose(Scene& scene, const GameObject& robot, float health);
+    // What to go for among the live enemies and the traffic cars in reach.
+    // `beast`: only what a beast's shots and blows reach (no soldiers).
+    const Foe* Choose(Scene& scene, const GameObject& form, float health, bool beast = false);
+    // Several enemies up close, the stomp spent: the beast's shots and blows
+    // go on where the robot would wait for its refill.
+    bool BeastSuits(Scene& scene, glm::vec3 at) const;
+    // In the beast: shots and blows at what is near, back to the robot when
+    // nothing is or after a while.
+    void Beast(Engine& engine, Scene& scene, GameObject& beast, std::vector<PilotTouch>& out);
+    void LetGoOfBeast(std::vector<PilotTouch>& out);
     static bool InSight(Scene& scene, const GameObject& robot, glm::vec3 point,
                         const GameObject& foe);
-    static Band BandFor(int kind, float health);
+    static Band BandFor(FoeKind kind, float health);
     // The point to walk to next on the way from `from` to `to`: the next
     // corner of a path on the level's navigation mesh, or `to` without one.
     glm::vec3 Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now);
@@ -133,6 +144,13 @@ class Autopilot {
     std::vector<Foe> foes_;                  // reused every frame
     std::vector<Ref<GameObject>> soldiers_;  // looked up every few frames
     int soldiersAt_ = -1;
+    std::vector<Ref<GameObject>> traffic_;     // the hatchbacks, looked up with the soldiers
+    std::vector<TargetCandidate> candidates_;  // reused every frame
+    bool tiger_ = false;                       // which beast the level has
+    bool beastFire_ = false;
+    bool beastMissile_ = false;
+    double beastSince_ = -1.0;
+    double beastAt_ = -100.0;  // when the last beast spell ended
     std::unique_ptr<NavQuery> query_;
     const NavMesh* queryMesh_ = nullptr;
     std::vector<glm::vec3> path_;

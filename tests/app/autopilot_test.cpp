@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "tests/app/app_test_helpers.h"
 
@@ -37,15 +38,38 @@ TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
 }
 
 TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
-    // The last level's 1050 points are past what the autopilot reaches today
-    // (it falls at about 850); should it learn to win there, pick a level it
-    // still loses.
+    // On seed 1 the autopilot wins all 20 levels; on seed 2 the last one's
+    // wave wears it down at about 640 of its 1050 points. Should it learn to
+    // win there, pick a level and seed it still loses.
     TempDir dir;
-    const RunResult r =
-        RunBinary({"--autopilot", "--headless", "--level", "20", "--store", dir.Path("s.txt")});
+    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "20", "--seed", "2",
+                                   "--store", dir.Path("s.txt")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(SummaryOf(r.out).find("autopilot: level 20 lost"), std::string::npos) << r.out;
     EXPECT_NE(SummaryOf(r.out).find("health 0"), std::string::npos) << r.out;
+}
+
+// Zombies open level 7: they are shot (only bullets hurt them) and counted
+// as zombies, not as the soldiers they once were counted with.
+TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
+    TempDir dir;
+    const RunResult r = RunBinary(
+        {"--autopilot", "--headless", "--level", "7", "--seed", "1", "--store", dir.Path("s.txt")});
+    const std::string summary = SummaryOf(r.out);
+    ASSERT_NE(summary.find("autopilot: level 7 won"), std::string::npos) << r.out << r.err;
+    const size_t at = summary.find("zombies ");
+    ASSERT_NE(at, std::string::npos) << summary;
+    EXPECT_GT(std::stoi(summary.substr(at + 8)), 0) << summary;
+    // The kinds add up to the kills.
+    int kinds = 0;
+    for (const char* kind : {"soldiers ", "robot shooters ", "tanks ", "zombies "}) {
+        const size_t k = summary.find(kind);
+        ASSERT_NE(k, std::string::npos) << kind << summary;
+        kinds += std::stoi(summary.substr(k + std::string(kind).size()));
+    }
+    const size_t total = summary.find("kills ");
+    ASSERT_NE(total, std::string::npos) << summary;
+    EXPECT_EQ(std::stoi(summary.substr(total + 6)), kinds) << summary;
 }
 
 TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
