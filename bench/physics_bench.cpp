@@ -473,10 +473,30 @@ void BM_PlayerCarOnTheCity(benchmark::State& state) {
     engine.input().SetAxis("Vertical", 1.0f);
     engine.input().SetAxis("Horizontal", 1.0f);
 
+    // Both cars start over, at rest, every 16 s: the full-lock spiral drifts
+    // outwards and would end in the parked traffic, where one car stops
+    // against a saloon while the other, a hair off its line, flies over it.
+    const glm::vec3 startAt = carObject->transform().position();
+    const glm::quat startTurn = carObject->transform().rotation();
+    const btTransform twinStart = twin.car->getWorldTransform();
+    constexpr int kStepsPerRun = 800;
+    int step = 0;
+
     using Clock = std::chrono::steady_clock;
     const float dt = PhysicsWorld::kFixedStep;
     double ours = 0, raw = 0, kitUs = 0;
     for (auto _ : state) {
+        if (++step == kStepsPerRun) {
+            step = 0;
+            carObject->transform().SetPositionAndRotation(startAt, startTurn);
+            body->SetVelocity(glm::vec3(0.0f));
+            body->SetAngularVelocity(glm::vec3(0.0f));
+            twin.car->setWorldTransform(twinStart);
+            twin.car->setInterpolationWorldTransform(twinStart);
+            twin.carMotion->setWorldTransform(twinStart);
+            twin.car->setLinearVelocity(btVector3(0, 0, 0));
+            twin.car->setAngularVelocity(btVector3(0, 0, 0));
+        }
         const auto t0 = Clock::now();
         kit->FixedUpdate();
         const auto tk = Clock::now();
