@@ -41,10 +41,19 @@ Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_) {
+    Touch();
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t newest = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
+    return newest;
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerDegrees(degrees);
+    Touch();
 }
 glm::vec3 Transform::localEulerAngles() const {
     return ToEulerDegrees(localRotation_);
@@ -70,10 +79,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -103,6 +114,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
 void Transform::Rotate(const glm::vec3& axis, float degrees) {
     localRotation_ = glm::normalize(localRotation_ *
                                     glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+    Touch();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -185,6 +197,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0 ? s[i] / ps[i] : s[i];
     }
+    Touch();
     gameObject().RefreshActiveFromParent();
 }
 

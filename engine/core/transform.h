@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object relative to its parent, and
 // the parent/child links. The world is left-handed, as all content is laid
 // out: +X right, +Y up, +Z forward.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -20,9 +21,18 @@ class Transform final : public Component {
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 localEulerAngles() const;
 
@@ -68,6 +78,14 @@ class Transform final : public Component {
     // Detaching or re-parenting keeps the world pose unless told otherwise.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
+    // Change stamps, so that readers of many poses (the physics step) can
+    // skip the ones that stayed put. Every change of this transform's local
+    // pose or of its parent takes a stamp newer than any given before, so
+    // worldStamp(), the newest along the parents, differs from a kept value
+    // exactly when the world pose may have moved since it was kept.
+    uint64_t stamp() const { return stamp_; }
+    uint64_t worldStamp() const;
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -77,6 +95,12 @@ class Transform final : public Component {
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t stamp_ = 0;
+
+    void Touch() { stamp_ = ++clock_; }
+    // One clock for all transforms: stamps are only compared, never mixed
+    // into play, and a transform that moves between scenes keeps its order.
+    static inline uint64_t clock_ = 0;
 };
 
 // Euler angles in degrees, applied Z (roll), then X (pitch), then Y (yaw), so that

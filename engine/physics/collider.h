@@ -68,6 +68,9 @@ class Collider : public Behaviour {
     glm::vec3 syncedPosition_{0.0f};  // world pose (static) or pose relative to body_
     glm::quat syncedRotation_{1, 0, 0, 0};
     glm::vec3 syncedScale_{1.0f};
+    // The newest stamp of what places it (see PhysicsService::SyncToWorld)
+    // at that exchange; UINT64_MAX until the first step after it joins.
+    uint64_t syncedStamp_ = UINT64_MAX;
 };
 
 }  // namespace ss

@@ -35,6 +35,27 @@ void WorldPose(const Transform& t, glm::vec3& p, glm::quat& q, glm::vec3& s) {
     }
 }
 
+}  // namespace
+
+// The newest stamp among the transforms that decide where a collider sits in
+// the world: all its own and parents' for a static one; for one on a body,
+// those between it and the body's object, and the body's last move by code
+// (not the step's write-back, which carries the collider along unchanged).
+uint64_t PhysicsService::PlacingStamp(const Collider& c) {
+    if (!c.body_) return c.transform().worldStamp();
+    const Transform* bodyAt = &c.body_->transform();
+    uint64_t newest = c.body_->codeStamp_;
+    for (const Transform* t = &c.transform(); t != bodyAt; t = t->parent()) {
+        // Moved out from under its body without being rehomed: the relative
+        // pose then changes with every move of the body.
+        if (!t) return std::max(c.transform().worldStamp(), bodyAt->worldStamp());
+        newest = std::max(newest, t->stamp());
+    }
+    return newest;
+}
+
+namespace {
+
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -91,6 +112,7 @@ Rigidbody* PhysicsService::FindOwner(Collider& collider) const {
 }
 
 void PhysicsService::Attach(Collider& c, Rigidbody* body) {
+    c.syncedStamp_ = UINT64_MAX;
     const Transform& t = c.transform();
     const glm::vec3 scale = t.lossyScale();
     ColliderDesc desc;
@@ -176,6 +198,9 @@ void PhysicsService::AddBody(Rigidbody& body) {
     body.service_ = this;
     const BodyDesc desc = body.MakeDesc();
     body.body_ = world_.CreateBody(desc);
+    body.syncedStamp_ = UINT64_MAX;
+    body.codeStamp_ = 0;
+    body.awakeAtPull_ = true;
     body.syncedPosition_ = desc.position;
     body.syncedRotation_ = desc.rotation;
     bodies_.push_back(&body);
@@ -239,7 +264,13 @@ void PhysicsService::RemoveParticles(ParticleSystem& particles) {
 // --- the step ----------------------------------------------------------------
 
 void PhysicsService::SyncToWorld() {
+    // Only transforms whose stamps moved since the last exchange are read:
+    // static level geometry and parked bodies cost a few loads each.
     for (Rigidbody* b : bodies_) {
+        const uint64_t stamp = b->transform().worldStamp();
+        if (stamp == b->syncedStamp_) continue;
+        b->syncedStamp_ = stamp;
+        b->codeStamp_ = stamp;
         glm::vec3 p, scale;
         glm::quat q;
         WorldPose(b->transform(), p, q, scale);
@@ -254,6 +285,9 @@ void PhysicsService::SyncToWorld() {
     }
     for (Collider* c : colliders_) {
         if (c->collider_.IsNone()) continue;  // not in the world (no usable shape)
+        const uint64_t stamp = PlacingStamp(*c);
+        if (stamp == c->syncedStamp_) continue;
+        c->syncedStamp_ = stamp;
         glm::vec3 p, scale;
         glm::quat q;
         WorldPose(c->transform(), p, q, scale);
@@ -281,6 +315,7 @@ void PhysicsService::SyncToWorld() {
         } else if (scaled) {
             Detach(*c);
             Attach(*c, nullptr);
+            c->syncedStamp_ = stamp;
             continue;
         } else {
             world_.SetPose(c->staticBody_, p, q);
@@ -295,12 +330,19 @@ void PhysicsService::SyncToWorld() {
 void PhysicsService::SyncFromWorld() {
     for (Rigidbody* b : bodies_) {
         if (b->isKinematic()) continue;
+        // A body asleep now and at the last read has not moved since: only
+        // the pose set from code (already exchanged) moves a sleeping body.
+        const bool awake = !world_.IsSleeping(b->body_);
+        if (!awake && !b->awakeAtPull_) continue;
+        b->awakeAtPull_ = awake;
         const glm::vec3 p = world_.GetPosition(b->body_);
         const glm::quat q = world_.GetRotation(b->body_);
         if (!Moved(p, q, b->syncedPosition_, b->syncedRotation_)) continue;
         b->transform().SetPositionAndRotation(p, q);
         b->syncedPosition_ = p;
         b->syncedRotation_ = q;
+        // This write is the body's own: it is no news for the next exchange.
+        b->syncedStamp_ = b->transform().worldStamp();
     }
     for (CharacterMover* m : movers_) m->SyncFromMotor();
 }

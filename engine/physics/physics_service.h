@@ -84,6 +84,7 @@ class PhysicsService final : public SceneService {
     void Attach(Collider& collider, Rigidbody* body);
     void Detach(Collider& collider);
     void RehomeSubtree(GameObject& root);
+    static uint64_t PlacingStamp(const Collider& collider);
     void SyncToWorld();
     void SyncFromWorld();
     void DeliverContacts();

@@ -80,6 +80,13 @@ class Rigidbody : public Component {
     std::vector<Collider*> colliders_;  // attached, registered colliders
     glm::vec3 syncedPosition_{0.0f};    // pose last exchanged with the body
     glm::quat syncedRotation_{1, 0, 0, 0};
+    // The transform's world stamp at that exchange, and the last one that
+    // came from code rather than from the step's own write-back: colliders
+    // on the body look at the latter, as the body moving them is no change
+    // of their place on it.
+    uint64_t syncedStamp_ = UINT64_MAX;
+    uint64_t codeStamp_ = 0;
+    bool awakeAtPull_ = true;  // the body was awake when its pose was last read back
 };
 
 }  // namespace ss
