@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/engine.h"
 
 namespace ss {
@@ -48,6 +52,96 @@ TEST(Transform, ReparentingAndDetachingKeepTheWorldPose) {
     b.transform().SetLocalPosition({0, 0, 2});
     b.transform().SetParent(&a.transform(), false);
     ExpectNear(b.transform().localPosition(), {0, 0, 2});
+}
+
+// Every way of moving a transform, applied to the watched transform itself,
+// to its parent or to its grandparent, gives the watched one a newer world
+// stamp; reading poses and moving a sibling's branch leave it alone.
+TEST(Transform, EveryChangeAlongTheParentsGivesANewerWorldStamp) {
+    struct Change {
+        const char* name;
+        std::function<void(Transform& t, Transform& elsewhere)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"local position",
+         [](Transform& t, Transform&) {
+             t.SetLocalPosition({1, 2, 3});
+         }},
+        {"local rotation",
+         [](Transform& t, Transform&) {
+             t.SetLocalRotation(EulerDegrees({0, 30, 0}));
+         }},
+        {"local scale",
+         [](Transform& t, Transform&) {
+             t.SetLocalScale({2, 2, 2});
+         }},
+        {"local euler angles",
+         [](Transform& t, Transform&) {
+             t.SetLocalEulerAngles({10, 0, 0});
+         }},
+        {"world position",
+         [](Transform& t, Transform&) {
+             t.SetPosition({4, 0, 0});
+         }},
+        {"world rotation",
+         [](Transform& t, Transform&) {
+             t.SetRotation(EulerDegrees({0, 0, 5}));
+         }},
+        {"position and rotation",
+         [](Transform& t, Transform&) {
+             t.SetPositionAndRotation({0, 1, 0}, glm::quat(1, 0, 0, 0));
+         }},
+        {"world euler angles",
+         [](Transform& t, Transform&) {
+             t.SetEulerAngles({0, 90, 0});
+         }},
+        {"translate",
+         [](Transform& t, Transform&) {
+             t.Translate({0, 0, 1});
+         }},
+        {"rotate",
+         [](Transform& t, Transform&) {
+             t.Rotate({0, 1, 0}, 15);
+         }},
+        {"look at",
+         [](Transform& t, Transform&) {
+             t.LookAt({5, 0, 5});
+         }},
+        {"new parent", [](Transform& t, Transform& elsewhere) { t.SetParent(&elsewhere); }},
+        {"new parent, local pose kept",
+         [](Transform& t, Transform& elsewhere) { t.SetParent(&elsewhere, false); }},
+    };
+    for (const Change& change : changes) {
+        for (int level = 0; level < 3; ++level) {
+            SCOPED_TRACE(std::string(change.name) + " at level " + std::to_string(level));
+            Engine engine;
+            Scene& s = engine.activeScene();
+            GameObject& grand = s.CreateObject("grand");
+            GameObject& parent = s.CreateObject("parent", &grand.transform());
+            GameObject& watched = s.CreateObject("watched", &parent.transform());
+            GameObject& sibling = s.CreateObject("sibling", &grand.transform());
+            GameObject& elsewhere = s.CreateObject("elsewhere");
+            elsewhere.transform().SetPosition({0, 5, 0});
+            Transform* chain[] = {&watched.transform(), &parent.transform(), &grand.transform()};
+
+            const uint64_t before = watched.transform().worldStamp();
+            (void)watched.transform().position();
+            (void)watched.transform().rotation();
+            (void)watched.transform().lossyScale();
+            sibling.transform().SetPosition({9, 9, 9});
+            elsewhere.transform().SetLocalScale({3, 3, 3});
+            EXPECT_EQ(watched.transform().worldStamp(), before);
+
+            change.apply(*chain[level], elsewhere.transform());
+            const uint64_t after = watched.transform().worldStamp();
+            EXPECT_GT(after, before);
+            // Under its new parent, the new parent's moves count too.
+            if (chain[level]->parent() == &elsewhere.transform()) {
+                elsewhere.transform().SetPosition({0, 6, 0});
+                EXPECT_GT(watched.transform().worldStamp(), after);
+            }
+        }
+    }
 }
 
 TEST(Transform, ChildrenByIndexNameAndPath) {
