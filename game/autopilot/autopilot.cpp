@@ -60,8 +60,9 @@ constexpr float kKickWithin = 7.0f;
 // The beast: for a crowd of this many within this reach, at most this long
 // a spell and not again within the rest after one; back to the robot when
 // its target is farther than this.
-// Only the tiger: on seed 1 the croc's spells cost level 20, which the
-// robot alone wins, and won none it loses.
+// Only the tiger: on seed 1 the croc's spells cost level 18, which the
+// robot alone wins, and won none it loses. Up close both beasts lose health
+// faster than the robot, whose stomp ends a crowd at once.
 constexpr bool kTigerFights = true;
 constexpr bool kCrocFights = false;
 constexpr int kBeastCrowd = 2;
