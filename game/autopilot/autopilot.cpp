@@ -60,11 +60,9 @@ constexpr float kKickWithin = 7.0f;
 // The beast: for a crowd of this many within this reach, at most this long
 // a spell and not again within the rest after one; back to the robot when
 // its target is farther than this.
-// Only the tiger: on seed 1 the croc's spells cost level 18, which the
-// robot alone wins, and won none it loses. Up close both beasts lose health
-// faster than the robot, whose stomp ends a crowd at once.
-constexpr bool kTigerFights = true;
-constexpr bool kCrocFights = false;
+// Up close both beasts lose health faster than the robot, whose stomp ends
+// a crowd at once: a spell ends once it has cost this much.
+constexpr float kBeastHitLimit = 8.0f;
 constexpr int kBeastCrowd = 2;
 constexpr float kBeastNear = 30.0f;
 constexpr double kBeastSpell = 10.0;
@@ -373,10 +371,7 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
 
 bool Autopilot::BeastSuits(Scene& scene, glm::vec3 at) const {
     const GameManager* gm = GameManager::instance;
-    const GameObject* beast = gm ? gm->crocPlayer.get() : nullptr;
-    if (!beast || !(beast->GetComponent<TigerController>() ? kTigerFights : kCrocFights))
-        return false;
-    if (!Ready(scene, kToBeast)) return false;
+    if (!gm || !gm->crocPlayer.get() || !Ready(scene, kToBeast)) return false;
     // What a stomp would end now is left to it; the beast is for the rest:
     // zombies, and what stands beyond the stomp's reach or comes while it
     // refills.
@@ -393,7 +388,10 @@ bool Autopilot::BeastSuits(Scene& scene, glm::vec3 at) const {
 void Autopilot::Beast(Engine& engine, Scene& scene, GameObject& beast,
                       std::vector<PilotTouch>& out) {
     const double now = engine.time().time;
-    if (beastSince_ < 0.0) beastSince_ = now;
+    if (beastSince_ < 0.0) {
+        beastSince_ = now;
+        beastHealth_ = GameManager::instance ? GameManager::instance->playerHealth : 0.0f;
+    }
     tiger_ = beast.GetComponent<TigerController>() != nullptr;
     const std::string set = tiger_ ? kTiger : kCroc;
     GameManager* gm = GameManager::instance;
@@ -402,8 +400,8 @@ void Autopilot::Beast(Engine& engine, Scene& scene, GameObject& beast,
     const Foe* foe = Choose(scene, beast, health, true);
     const float distance = foe ? GroundDistance(foe->position, at) : 0.0f;
     if (!foe || distance > kBeastLeaveBeyond || now - beastSince_ > kBeastSpell ||
-        health < kBeastHealth) {
-        // Nothing near, or long enough: the robot again.
+        health < kBeastHealth || health < beastHealth_ - kBeastHitLimit) {
+        // Nothing near, long enough or too costly: the robot again.
         LetGoOfBeast(out);
         if (!beastFire_ && !beastMissile_ && PressIfShown(engine, scene, kToBeast, out)) {
             beastSince_ = -1.0;

@@ -150,7 +150,8 @@ class Autopilot {
     bool beastFire_ = false;
     bool beastMissile_ = false;
     double beastSince_ = -1.0;
-    double beastAt_ = -100.0;  // when the last beast spell ended
+    float beastHealth_ = 0.0f;  // the health it was called with
+    double beastAt_ = -100.0;   // when the last beast spell ended
     std::unique_ptr<NavQuery> query_;
     const NavMesh* queryMesh_ = nullptr;
     std::vector<glm::vec3> path_;

@@ -72,6 +72,33 @@ TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
     EXPECT_EQ(std::stoi(summary.substr(total + 6)), kinds) << summary;
 }
 
+// Level 14 (a croc level) on seed 1 brings zombies and robot shooters close
+// together: the autopilot calls the croc by the BEAST button, fights with the
+// croc's own buttons and comes back to the robot by BEAST, and still wins.
+TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
+    TempDir dir;
+    const std::string record = dir.Path("touches.scn");
+    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "14", "--seed", "1",
+                                   "--store", dir.Path("s.txt"), "--record", record});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(SummaryOf(r.out).find("autopilot: level 14 won"), std::string::npos) << r.out;
+    std::ifstream in(record);
+    int beastPresses = 0, crocHolds = 0, crocBlows = 0;
+    const std::string croc = "/Canvas/ControlCanvas/PlayerControls/CrocControls/";
+    for (std::string line; std::getline(in, line);) {
+        if (line == "press /Canvas/ControlCanvas/TransformButtons/ToBeast") ++beastPresses;
+        if (line == "hold " + croc + "Fire" || line == "hold " + croc + "Missile") ++crocHolds;
+        if (line == "press " + croc + "Sweep" || line == "press " + croc + "Flame" ||
+            line == "press " + croc + "Charge")
+            ++crocBlows;
+    }
+    // In and out again: an even count, at least one spell.
+    EXPECT_GE(beastPresses, 2);
+    EXPECT_EQ(beastPresses % 2, 0);
+    EXPECT_GT(crocHolds, 0);
+    EXPECT_GT(crocBlows, 0);
+}
+
 TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
     TempDir dir;
     const std::string record = dir.Path("touches.scn");
