@@ -484,7 +484,7 @@ void BM_PlayerCarOnTheCity(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     const float dt = PhysicsWorld::kFixedStep;
-    double ours = 0, raw = 0, kitUs = 0;
+    double ours = 0, raw = 0, kitUs = 0, carSpeed = 0, twinSpeed = 0;
     for (auto _ : state) {
         if (++step == kStepsPerRun) {
             step = 0;
@@ -508,6 +508,9 @@ void BM_PlayerCarOnTheCity(benchmark::State& state) {
         const auto t2 = Clock::now();
         ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
         raw += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        carSpeed += kit->speed();
+        const btVector3 f = twin.car->getWorldTransform().getBasis().getColumn(2);
+        twinSpeed += twin.car->getLinearVelocity().dot(f);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_us"] = ours / n;
@@ -515,9 +518,9 @@ void BM_PlayerCarOnTheCity(benchmark::State& state) {
     state.counters["kit_us"] = kitUs / n;
     state.counters["ratio"] = ours / raw;
     state.counters["objects"] = static_cast<double>(twin.world.getNumCollisionObjects());
-    state.counters["car_speed"] = kit->speed();
-    const btVector3 f = twin.car->getWorldTransform().getBasis().getColumn(2);
-    state.counters["twin_speed"] = twin.car->getLinearVelocity().dot(f);
+    // Mean speeds over the steps, each run from rest to 16 s in.
+    state.counters["car_speed"] = carSpeed / n;
+    state.counters["twin_speed"] = twinSpeed / n;
 }
 BENCHMARK(BM_PlayerCarOnTheCity)->Unit(benchmark::kMicrosecond);
 
