@@ -45,12 +45,6 @@ Transform::Transform(const Transform& other)
     Touch();
 }
 
-uint64_t Transform::worldStamp() const {
-    uint64_t newest = stamp_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
-    return newest;
-}
-
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerDegrees(degrees);
     Touch();

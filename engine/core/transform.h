@@ -84,7 +84,12 @@ class Transform final : public Component {
     // worldStamp(), the newest along the parents, differs from a kept value
     // exactly when the world pose may have moved since it was kept.
     uint64_t stamp() const { return stamp_; }
-    uint64_t worldStamp() const;
+    uint64_t worldStamp() const {
+        uint64_t newest = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            newest = newest > t->stamp_ ? newest : t->stamp_;
+        return newest;
+    }
 
   private:
     friend class GameObject;

@@ -15,6 +15,12 @@ namespace ss {
 
 namespace {
 
+// The object's transform by the inline path: the step asks for it for every
+// body and collider.
+Transform& Placed(const Component& c) {
+    return c.gameObject().transform();
+}
+
 // Code moved a transform when its pose left the last exchanged one by more
 // than float noise; below that, re-posing would only wake sleeping bodies.
 bool Moved(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
@@ -42,13 +48,13 @@ void WorldPose(const Transform& t, glm::vec3& p, glm::quat& q, glm::vec3& s) {
 // those between it and the body's object, and the body's last move by code
 // (not the step's write-back, which carries the collider along unchanged).
 uint64_t PhysicsService::PlacingStamp(const Collider& c) {
-    if (!c.body_) return c.transform().worldStamp();
-    const Transform* bodyAt = &c.body_->transform();
+    if (!c.body_) return Placed(c).worldStamp();
+    const Transform* bodyAt = &Placed(*c.body_);
     uint64_t newest = c.body_->codeStamp_;
-    for (const Transform* t = &c.transform(); t != bodyAt; t = t->parent()) {
+    for (const Transform* t = &Placed(c); t != bodyAt; t = t->parent()) {
         // Moved out from under its body without being rehomed: the relative
         // pose then changes with every move of the body.
-        if (!t) return std::max(c.transform().worldStamp(), bodyAt->worldStamp());
+        if (!t) return std::max(Placed(c).worldStamp(), bodyAt->worldStamp());
         newest = std::max(newest, t->stamp());
     }
     return newest;
@@ -267,13 +273,13 @@ void PhysicsService::SyncToWorld() {
     // Only transforms whose stamps moved since the last exchange are read:
     // static level geometry and parked bodies cost a few loads each.
     for (Rigidbody* b : bodies_) {
-        const uint64_t stamp = b->transform().worldStamp();
+        const uint64_t stamp = Placed(*b).worldStamp();
         if (stamp == b->syncedStamp_) continue;
         b->syncedStamp_ = stamp;
         b->codeStamp_ = stamp;
         glm::vec3 p, scale;
         glm::quat q;
-        WorldPose(b->transform(), p, q, scale);
+        WorldPose(Placed(*b), p, q, scale);
         if (!Moved(p, q, b->syncedPosition_, b->syncedRotation_)) continue;
         if (b->isKinematic()) {
             world_.MoveKinematic(b->body_, p, q);
@@ -290,7 +296,7 @@ void PhysicsService::SyncToWorld() {
         c->syncedStamp_ = stamp;
         glm::vec3 p, scale;
         glm::quat q;
-        WorldPose(c->transform(), p, q, scale);
+        WorldPose(Placed(*c), p, q, scale);
         if (c->body_) {
             if (&c->body_->gameObject() == &c->gameObject()) {
                 p = glm::vec3(0.0f);
@@ -298,7 +304,7 @@ void PhysicsService::SyncToWorld() {
             } else {
                 glm::vec3 bodyAt, bodyScale;
                 glm::quat bodyRotation;
-                WorldPose(c->body_->transform(), bodyAt, bodyRotation, bodyScale);
+                WorldPose(Placed(*c->body_), bodyAt, bodyRotation, bodyScale);
                 const glm::quat inv = glm::inverse(bodyRotation);
                 p = inv * (p - bodyAt);
                 q = glm::normalize(inv * q);
@@ -338,11 +344,11 @@ void PhysicsService::SyncFromWorld() {
         const glm::vec3 p = world_.GetPosition(b->body_);
         const glm::quat q = world_.GetRotation(b->body_);
         if (!Moved(p, q, b->syncedPosition_, b->syncedRotation_)) continue;
-        b->transform().SetPositionAndRotation(p, q);
+        Placed(*b).SetPositionAndRotation(p, q);
         b->syncedPosition_ = p;
         b->syncedRotation_ = q;
         // This write is the body's own: it is no news for the next exchange.
-        b->syncedStamp_ = b->transform().worldStamp();
+        b->syncedStamp_ = Placed(*b).worldStamp();
     }
     for (CharacterMover* m : movers_) m->SyncFromMotor();
 }

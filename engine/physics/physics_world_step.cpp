@@ -29,10 +29,14 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncParts() {
+    // Only the step moves a part's body between placings, and it moves only
+    // awake dynamic ones: code's poses (SetPose, MoveKinematic) and the
+    // movers' push-out place the parts themselves, and kinematic bodies stay
+    // where code put them.
     for (ColliderRecord& c : colliders_) {
         if (!c.partActive) continue;
         const BodyRecord& b = bodies_[c.body];
-        if (!b.rigid) continue;
+        if (!b.rigid || b.type != BodyType::Dynamic || !b.rigid->isActive()) continue;
         const btTransform pose =
             b.rigid->getWorldTransform() * bt::ToBt(c.desc.center, c.desc.rotation);
         // A part of a body at rest (a parked car's sensor) keeps its box:
