@@ -28,6 +28,12 @@ struct ProxyInfo {
     bool trigger = false;
     bool live = false;  // in use, enabled, with a shape
     bool immobile() const { return motion == ProxyMotion::Static; }
+
+    // A kinematic body's velocities as Bullet last derived them from a pose
+    // it had not left since the step before (see PooledDynamicsWorld).
+    bool restKnown = false;
+    btTransform restPose;
+    btVector3 restLinear, restAngular;
 };
 
 inline const ProxyInfo* InfoOf(const btCollisionObject* object) {

@@ -1,9 +1,22 @@
 #pragma once
-// Bullet's dynamics world with one change: the speculative contacts made for
-// fast (continuous-collision) bodies are released without freeing their
-// list, which Bullet's own version does every step. With it, a step with
-// fast projectiles in flight allocates nothing once the list has grown.
+// Bullet's dynamics world with two changes.
+//
+// The speculative contacts made for fast (continuous-collision) bodies are
+// released without freeing their list, which Bullet's own version does every
+// step. With it, a step with fast projectiles in flight allocates nothing
+// once the list has grown.
+//
+// Kinematic bodies that stayed put keep the velocities Bullet derived for
+// them: Bullet derives every awake kinematic body's velocities from its last
+// two poses each step (a parked traffic car costs as much as a moving one),
+// and the same poses give the same values, so when neither the pose nor the
+// velocities changed since a step that found the body unmoved, deriving
+// again would write back what is there.
 #include <btBulletDynamicsCommon.h>
+
+#include <cstring>
+
+#include "engine/physics/collision_filter.h"
 
 namespace ss {
 
@@ -12,6 +25,37 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (!body->isKinematicObject()) continue;
+            auto* info = static_cast<ProxyInfo*>(body->getUserPointer());
+            if (!info || timeStep == btScalar(0) || body->getMotionState()) {
+                body->saveKinematicState(timeStep);
+                if (info) info->restKnown = false;
+                continue;
+            }
+            if (info->restKnown && Same(body->getWorldTransform(), info->restPose) &&
+                Same(body->getInterpolationWorldTransform(), info->restPose) &&
+                Same(body->getLinearVelocity(), info->restLinear) &&
+                Same(body->getInterpolationLinearVelocity(), info->restLinear) &&
+                Same(body->getAngularVelocity(), info->restAngular) &&
+                Same(body->getInterpolationAngularVelocity(), info->restAngular)) {
+                continue;
+            }
+            const bool unmoved =
+                Same(body->getWorldTransform(), body->getInterpolationWorldTransform());
+            body->saveKinematicState(timeStep);
+            info->restKnown = unmoved;
+            if (unmoved) {
+                info->restPose = body->getWorldTransform();
+                info->restLinear = body->getLinearVelocity();
+                info->restAngular = body->getAngularVelocity();
+            }
+        }
+    }
+
     void createPredictiveContacts(btScalar timeStep) override {
         for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
             m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
@@ -21,6 +65,14 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
             createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
                                              m_nonStaticRigidBodies.size(), timeStep);
         }
+    }
+
+  private:
+    // Bit for bit, padding included: a spurious difference only costs the
+    // derivation it would have saved.
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
 };
 

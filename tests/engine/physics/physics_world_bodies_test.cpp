@@ -1,6 +1,9 @@
 // Body behaviour: kinematic flag, constraints, pools, determinism.
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
+#include <string>
 #include <vector>
 
 #include "engine/physics/bullet_alloc_counter.h"
@@ -35,6 +38,56 @@ TEST(PhysicsBodies, KinematicMovePushesDynamicBodies) {
         world.Step();
     }
     EXPECT_GT(world.GetPosition(ball.body).x, 2.5f);
+}
+
+// A kinematic body's velocities are what Bullet derives from its last two
+// poses, bit for bit, whatever it did before: long at rest, moved, turned,
+// thrown as a dynamic body and set back where it rested.
+TEST(PhysicsBodies, KinematicVelocitiesFollowItsPosesAfterRestingStill) {
+    struct Move {
+        int steps;  // steps to hold this pose for
+        glm::vec3 position;
+        float yawDegrees;
+        // Made dynamic and thrown for a step first, then kinematic again and
+        // set (not moved) to the pose.
+        bool thrown = false;
+    };
+    const std::vector<std::vector<Move>> runs = {
+        {{30, {0, 0, 0}, 0}, {1, {1, 0, 0}, 0}, {30, {1, 0, 0}, 0}},
+        {{30, {0, 0, 0}, 0}, {1, {0, 0, 0}, 40}, {5, {0, 0, 0}, 40}},
+        {{30, {2, 1, 0}, 10}, {3, {2, 1, 0}, 10, true}, {3, {2, 1, 0}, 10}},
+        {{20, {0, 0, 0}, 0}, {1, {3, 0, 0}, 90}, {1, {0, 0, 0}, 0}, {20, {0, 0, 0}, 0}},
+    };
+    for (size_t r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE("run " + std::to_string(r));
+        PhysicsWorld world;
+        const auto body =
+            AddBody(world, BodyType::Kinematic, {0, 0, 0}, ShapeDesc::Box({0.5f, 0.5f, 0.5f}));
+        btRigidBody& rigid = *world.rigidBody(body.body);
+        for (const Move& m : runs[r]) {
+            const glm::quat turn = glm::angleAxis(glm::radians(m.yawDegrees), glm::vec3(0, 1, 0));
+            for (int i = 0; i < m.steps; ++i) {
+                if (m.thrown) {
+                    world.SetKinematic(body.body, false);
+                    world.SetVelocity(body.body, {0, 7, 0});
+                    world.Step();
+                    world.SetKinematic(body.body, true);
+                    world.SetPose(body.body, m.position, turn);
+                } else {
+                    world.MoveKinematic(body.body, m.position, turn);
+                }
+                const btTransform from = rigid.getInterpolationWorldTransform();
+                const btTransform to = rigid.getWorldTransform();
+                world.Step();
+                btVector3 linear, angular;
+                btTransformUtil::calculateVelocity(from, to, PhysicsWorld::kFixedStep, linear,
+                                                   angular);
+                ASSERT_EQ(rigid.getLinearVelocity(), linear) << "step " << i;
+                ASSERT_EQ(rigid.getAngularVelocity(), angular) << "step " << i;
+                ASSERT_EQ(rigid.getInterpolationLinearVelocity(), linear) << "step " << i;
+            }
+        }
+    }
 }
 
 TEST(PhysicsBodies, ConstraintsFreezeAxes) {
