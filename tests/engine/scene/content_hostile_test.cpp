@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
@@ -125,12 +124,16 @@ TEST(ContentHostile, EachIsRefusedInTheBackgroundAndTheSceneStays) {
         Engine engine;
         ASSERT_TRUE(engine.scenes().SetContentRoot(content.root()));
         ASSERT_TRUE(engine.scenes().LoadSceneNow("Start"));
+        // The file is still read and checked on the worker thread; the frame
+        // end waits for it rather than racing it, so the refusal comes at the
+        // first frame however slow the machine is. (A cap on the frames spent
+        // waiting was a deadline in disguise: a worker starved on a loaded
+        // machine missed it.)
+        engine.scenes().SetRepeatableLoads(1000);
         log::Capture capture;
         std::shared_ptr<AsyncLoad> load = engine.scenes().LoadSceneAsync("S");
-        for (int frame = 0; frame < 100000 && !load->isDone(); ++frame) {
-            engine.Frame(1.0 / 60.0);
-            std::this_thread::yield();
-        }
+        EXPECT_FALSE(load->isDone());
+        engine.Frame(1.0 / 60.0);
         ASSERT_TRUE(load->isDone());
         EXPECT_TRUE(load->failed());
         EXPECT_NE(load->error().find(c.expected), std::string::npos)

@@ -119,17 +119,26 @@ TEST_F(SceneManagerTest, BackgroundLoadBuildsOverFramesWithRisingProgressThenSwi
 
     float last = load->progress();
     EXPECT_EQ(last, 0.0f);
+    // However long the worker takes to read the file: no cap on the frames
+    // spent waiting for it (a cap is a deadline in disguise, and a worker
+    // starved on a loaded machine misses it; a hang is the test's timeout).
+    // Once read, the smallest budget builds a fixed slice a frame, so the
+    // building frames are counted and capped.
     int framesBuilding = 0;
-    for (int frame = 0; frame < 200000 && !load->isDone(); ++frame) {
+    int framesAfterRead = 0;
+    while (!load->isDone()) {
         EXPECT_EQ(engine.activeScene().name(), "Start") << "no switch before the load is done";
         engine.Frame(kFrame);
         EXPECT_GE(load->progress(), last);
         EXPECT_LE(load->progress(), 1.0f);
         if (load->progress() > last && load->progress() < 0.9f) ++framesBuilding;
         last = load->progress();
-        if (!load->isDone()) std::this_thread::yield();
+        if (last < 0.3f) {
+            std::this_thread::yield();
+        } else {
+            ASSERT_LT(++framesAfterRead, 100000) << "the build stopped making progress";
+        }
     }
-    ASSERT_TRUE(load->isDone());
     EXPECT_FALSE(load->failed()) << load->error();
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine.activeScene().name(), "Big") << "switched in the frame it completed";
@@ -172,10 +181,10 @@ TEST_F(SceneManagerTest, ARoutineWaitingForABackgroundLoadCompletesAtTimeScaleZe
     FxLoader& loader = holder.AddComponent<FxLoader>();
     loader.scene = "Big";
     engine.time().timeScale = 0.0f;
-    for (int frame = 0; frame < 100000 && loader.arrivedIn.empty(); ++frame) {
-        engine.Frame(kFrame);
-        std::this_thread::yield();
-    }
+    // Each frame end waits for the worker instead of racing it: the frames
+    // are the same on a loaded machine.
+    engine.scenes().SetRepeatableLoads(100);
+    for (int frame = 0; frame < 100 && loader.arrivedIn.empty(); ++frame) engine.Frame(kFrame);
     EXPECT_EQ(loader.arrivedIn, "Big");
     EXPECT_EQ(engine.time().time, 0.0) << "no game time passed";
 }
@@ -188,10 +197,9 @@ TEST_F(SceneManagerTest, AFailedBackgroundLoadReportsAndKeepsTheScene) {
     std::shared_ptr<AsyncLoad> unknown = engine.scenes().LoadSceneAsync("Unknown");
     EXPECT_TRUE(unknown->isDone()) << "a name not in the build list fails at once";
     EXPECT_TRUE(unknown->failed());
-    for (int frame = 0; frame < 100000 && !broken->isDone(); ++frame) {
-        engine.Frame(kFrame);
-        std::this_thread::yield();
-    }
+    // The frame end waits for the worker, so the refusal comes at the first.
+    engine.scenes().SetRepeatableLoads(100);
+    engine.Frame(kFrame);
     ASSERT_TRUE(broken->isDone());
     EXPECT_TRUE(broken->failed());
     EXPECT_NE(broken->error().find("unknown class 'Nope'"), std::string::npos) << broken->error();
@@ -207,12 +215,14 @@ TEST_F(SceneManagerTest, LoadsFinishInTheOrderTheyStarted) {
     auto first = engine.scenes().LoadSceneAsync("Big");
     auto second = engine.scenes().LoadSceneAsync(0);
     std::vector<std::string> seen;
-    for (int frame = 0; frame < 100000 && !second->isDone(); ++frame) {
+    // Each frame end waits for the worker in front instead of racing it.
+    engine.scenes().SetRepeatableLoads(10);
+    for (int frame = 0; frame < 1000 && !second->isDone(); ++frame) {
         engine.Frame(kFrame);
         if (seen.empty() || seen.back() != engine.activeScene().name())
             seen.push_back(engine.activeScene().name());
-        std::this_thread::yield();
     }
+    EXPECT_TRUE(second->isDone());
     EXPECT_TRUE(first->isDone());
     EXPECT_EQ(seen, (std::vector<std::string>{"Start", "Big", "Start"}));
 }
