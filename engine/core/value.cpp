@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/core/game_object.h"
 
@@ -35,6 +36,16 @@ std::string Num(float f) {
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
     return buf;
 }
+// "(1, 2, 3)". Appended piece by piece: GCC 12 takes "(" + a temporary
+// string for an overlapping copy and warns.
+std::string Tuple(std::initializer_list<float> xs) {
+    std::string s = "(";
+    for (float x : xs) {
+        if (s.size() > 1) s += ", ";
+        s += Num(x);
+    }
+    return s + ")";
+}
 }  // namespace
 
 std::string Value::ToString() const {
@@ -44,16 +55,10 @@ std::string Value::ToString() const {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return Num(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(glm::vec2 x) const { return "(" + Num(x.x) + ", " + Num(x.y) + ")"; }
-        std::string operator()(glm::vec3 x) const {
-            return "(" + Num(x.x) + ", " + Num(x.y) + ", " + Num(x.z) + ")";
-        }
-        std::string operator()(glm::vec4 x) const {
-            return "(" + Num(x.x) + ", " + Num(x.y) + ", " + Num(x.z) + ", " + Num(x.w) + ")";
-        }
-        std::string operator()(glm::quat q) const {
-            return "(" + Num(q.x) + ", " + Num(q.y) + ", " + Num(q.z) + ", " + Num(q.w) + ")";
-        }
+        std::string operator()(glm::vec2 x) const { return Tuple({x.x, x.y}); }
+        std::string operator()(glm::vec3 x) const { return Tuple({x.x, x.y, x.z}); }
+        std::string operator()(glm::vec4 x) const { return Tuple({x.x, x.y, x.z, x.w}); }
+        std::string operator()(glm::quat q) const { return Tuple({q.x, q.y, q.z, q.w}); }
         std::string operator()(const ObjectValue& o) const {
             Object* obj = ObjectRegistry::Find(o.id);
             if (!obj) return "null";

@@ -60,7 +60,10 @@ void AddRadial(SpriteBatch& batch, const Texture* texture, const Mapper& map, gl
         along = std::fmod(along + 2.0f * twoPi, twoPi);
         if (along > 1e-6f && along < std::abs(sweep) - 1e-6f) met[metCount++] = along;
     }
-    std::sort(met.begin(), met.begin() + metCount);
+    // Four at most: an insertion sort (std::sort here makes GCC 12 warn of a
+    // read past the array in a branch for long ranges it can't rule out).
+    for (size_t i = 1; i < metCount; ++i)
+        for (size_t j = i; j > 0 && met[j] < met[j - 1]; --j) std::swap(met[j], met[j - 1]);
     for (size_t i = 0; i < metCount; ++i)
         angles[count++] = start + (fill.clockwise ? met[i] : -met[i]);
     angles[count++] = start + sweep;

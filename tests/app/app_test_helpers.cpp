@@ -30,7 +30,10 @@ std::string Quote(const std::string& s) {
 RunResult RunBinary(const std::vector<std::string>& args) {
     TempDir dir;
     std::string cmd = Quote(STEELSTRIDE_BINARY);
-    for (const std::string& a : args) cmd += " " + Quote(a);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
     cmd += " > " + Quote(dir.Path("out")) + " 2> " + Quote(dir.Path("err")) + " < /dev/null";
     const int status = std::system(cmd.c_str());
     RunResult r;

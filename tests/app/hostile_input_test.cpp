@@ -56,8 +56,8 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
         const char* what;
         std::vector<std::string> args;
         int exitCode;
-        std::string line;  // a fragment of standard error
-        std::string also;  // another fragment of the output, when given
+        std::string line;       // a fragment of standard error
+        std::string also = {};  // another fragment of the output, when given
     };
     const Case cases[] = {
         {"a number past a double in a scene",
@@ -138,7 +138,9 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.substr(0, 2000);
         const std::string all = r.err + r.out;
         EXPECT_NE(all.find(c.line), std::string::npos) << all.substr(0, 2000);
-        if (!c.also.empty()) EXPECT_NE(all.find(c.also), std::string::npos) << all.substr(0, 2000);
+        if (!c.also.empty()) {
+            EXPECT_NE(all.find(c.also), std::string::npos) << all.substr(0, 2000);
+        }
     }
 }
 

@@ -58,7 +58,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Describe(const Rect& r) {
-    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
+    std::string s = "(";
+    return s + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
            std::to_string(int(r.width)) + " x " + std::to_string(int(r.height)) + ")";
 }
 

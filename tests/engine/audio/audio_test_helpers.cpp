@@ -21,8 +21,11 @@ std::shared_ptr<const AudioClipData> RampClip(size_t size) {
 
 namespace {
 void Put(std::vector<std::byte>& out, const void* data, size_t n) {
-    const auto* p = static_cast<const std::byte*>(data);
-    out.insert(out.end(), p, p + n);
+    // Grown then copied into: GCC 12 misreads an insert of a few bytes as an
+    // overflow and warns.
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, data, n);
 }
 void Put16(std::vector<std::byte>& out, uint16_t v) {
     Put(out, &v, 2);

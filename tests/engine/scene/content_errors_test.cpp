@@ -24,7 +24,8 @@ const char* kTwoObjects = R"("objects": [
 std::string Probe(const std::string& fields) {
     char buf[512];
     std::snprintf(buf, sizeof buf, kTwoObjects, fields.c_str());
-    return "{" + std::string(buf) + "}";
+    std::string s = "{";
+    return s + buf + "}";
 }
 
 std::vector<ErrorCase> Cases() {

@@ -54,7 +54,8 @@ inline bool Near(const Rect& a, const Rect& b, float eps = 1e-3f) {
 }
 
 inline std::string Show(const Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+    std::string s = "(";
+    return s + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
            ", " + std::to_string(r.height) + ")";
 }
 

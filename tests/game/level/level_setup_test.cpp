@@ -84,13 +84,19 @@ TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
 
         const std::set<std::string> kinds = Kinds(gm);
         // Level 3 opens with a tank, level 4 with a robot shooter.
-        if (level == 2) EXPECT_EQ(gm.enemies[0]->gameObject().name(), "Tank");
-        if (level == 3) EXPECT_EQ(gm.enemies[0]->gameObject().name(), "RobotShooter");
+        if (level == 2) {
+            EXPECT_EQ(gm.enemies[0]->gameObject().name(), "Tank");
+        }
+        if (level == 3) {
+            EXPECT_EQ(gm.enemies[0]->gameObject().name(), "RobotShooter");
+        }
         for (const char* k : {"Soldier", "RobotShooter", "Tank"})
             EXPECT_EQ(kinds.count(k), 1u) << k << " among every level's kinds";
         // Zombies from level 7 on, which opens with one.
         EXPECT_EQ(kinds.count("Zombie"), level >= 6 ? 1u : 0u);
-        if (level == 6) EXPECT_EQ(gm.enemies[0]->gameObject().name(), "Zombie");
+        if (level == 6) {
+            EXPECT_EQ(gm.enemies[0]->gameObject().name(), "Zombie");
+        }
     }
     EXPECT_EQ(lastWave, 14) << "the last level's wave";
 }
