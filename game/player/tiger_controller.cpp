@@ -154,16 +154,21 @@ void TigerController::Pair(const Ref<GameObject>& projectile) {
     TwinMuzzleVolley(engine(), projectile, Ref<GameObject>(), bullets_spawnPoints);
 }
 
+// One routine for the whole stream, which ends when the button is let go
+// (StopAllCoroutines) or the object is switched off, rather than a new one
+// started for every volley.
 ss::Routine TigerController::Firing() {
-    TwinMuzzleVolley(engine(), player_Bullet, bulletEffect, bullets_spawnPoints);
-    co_await WaitForSeconds(kStreamWait);
-    StartCoroutine(Firing());
+    for (;;) {
+        TwinMuzzleVolley(engine(), player_Bullet, bulletEffect, bullets_spawnPoints);
+        co_await WaitForSeconds(kStreamWait);
+    }
 }
 
 ss::Routine TigerController::Firing1() {
-    Pair(player_Bullet1);
-    co_await WaitForSeconds(kStreamWait);
-    StartCoroutine(Firing1());
+    for (;;) {
+        Pair(player_Bullet1);
+        co_await WaitForSeconds(kStreamWait);
+    }
 }
 
 ss::Routine TigerController::FireMissile1() {

@@ -16,9 +16,13 @@ struct Outcome {
 };
 
 Outcome RunScenario(const std::string& file) {
-    const std::string command = std::string("'") + STEELSTRIDE_BINARY +
-                                "' --headless --scenario '" + STEELSTRIDE_TEST_DIR +
-                                "/game/scenarios/" + file + "' 2>&1";
+    // Appended piece by piece: with some build paths GCC 12 warns falsely of
+    // a copy past a temporary string in one long sum.
+    std::string command = "'";
+    command += STEELSTRIDE_BINARY;
+    command += "' --headless --scenario '";
+    command += STEELSTRIDE_TEST_DIR;
+    command += "/game/scenarios/" + file + "' 2>&1";
     Outcome o;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return o;
