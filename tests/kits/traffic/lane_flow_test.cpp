@@ -182,6 +182,18 @@ bool Overlap(const LanePoint& a, const LanePoint& b, float length, float width) 
     return true;
 }
 
+// Every pair of cars each step is most of this test's time, and ten times
+// more under AddressSanitizer (45 s of a CI run). The release build checks
+// every step; the sanitizer build, which is here for the memory of the flow
+// itself, checks every fourth. Two cars that meet stay overlapped for many
+// steps (at 11 m/s a car moves 0.18 m a step, under a tenth of its length),
+// so a crossing is still seen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPairCheckEvery = 4;
+#else
+constexpr int kPairCheckEvery = 1;
+#endif
+
 TEST(TrafficFlowTest, BusyJunctionsTenMinutesWithoutOverlapOrGridlock) {
     LaneGraph g;
     ASSERT_TRUE(g.Build(Grid(), {}));
@@ -203,10 +215,11 @@ TEST(TrafficFlowTest, BusyJunctionsTenMinutesWithoutOverlapOrGridlock) {
     std::vector<float> driven(kCars, 0.0f);
     for (int step = 0; step < 60 * 600; ++step) {
         flow.Step(kStep, random);
+        const bool checkPairs = step % kPairCheckEvery == 0;
         for (int a = 0; a < kCars; ++a) {
             if (!flow.car(a).active) continue;
             longestStand[a] = std::max(longestStand[a], flow.car(a).standing);
-            for (int b = a + 1; b < kCars; ++b)
+            for (int b = a + 1; checkPairs && b < kCars; ++b)
                 if (flow.car(b).active) {
                     ASSERT_FALSE(Overlap(flow.Pose(a), flow.Pose(b), fs.carLength, 1.9f))
                         << "cars " << a << " and " << b << " overlap at step " << step << " lanes "
