@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_heap.h"
 #include "engine/physics/collision_filter.h"
 #include "engine/physics/physics_world_records.h"
 #include "engine/physics/physics_world_scratch.h"
@@ -45,8 +46,9 @@ const char* ShapeName(ShapeKind kind) {
 
 }  // namespace
 
+// The heap's hook goes in before this world's first Bullet block.
 PhysicsWorld::PhysicsWorld(glm::vec3 gravity)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_((BulletHeap::Install(), std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<FilteredDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<BroadphaseFilter>()),
@@ -619,8 +621,8 @@ void PhysicsWorld::PlacePart(ColliderRecord& c, const BodyRecord& b) {
     const bool fresh = !c.part;
     if (fresh) {
         c.part = std::make_unique<btCollisionObject>();
-        c.partInfo = std::make_unique<ProxyInfo>();
-        c.part->setUserPointer(c.partInfo.get());
+        c.partInfo = NewPartInfo();
+        c.part->setUserPointer(c.partInfo);
     }
     btCollisionObject* o = c.part.get();
     const bool changed = fresh || o->getCollisionShape() != c.shape ||
@@ -647,6 +649,17 @@ void PhysicsWorld::PlacePart(ColliderRecord& c, const BodyRecord& b) {
         world_->updateSingleAabb(o);
     }
     c.partActive = true;
+}
+
+ProxyInfo* PhysicsWorld::NewPartInfo() {
+    // In blocks, so a level that keeps making parts as its colliders trade
+    // slots seldom reaches the heap for them.
+    constexpr size_t kBlock = 256;
+    if (partInfos_.empty() || partInfosUsed_ == kBlock) {
+        partInfos_.push_back(std::make_unique<ProxyInfo[]>(kBlock));
+        partInfosUsed_ = 0;
+    }
+    return &partInfos_.back()[partInfosUsed_++];
 }
 
 void PhysicsWorld::ParkPart(ColliderRecord& c) {

@@ -152,6 +152,7 @@ class PhysicsWorld {
     void Rebuild(uint32_t bodySlot);
     void PlacePart(ColliderRecord& c, const BodyRecord& b);
     void ParkPart(ColliderRecord& c);
+    ProxyInfo* NewPartInfo();
     void ParkRigidBody(BodyRecord& b, uint32_t slot);
     void RefreshPairs(btCollisionObject* object);
     void SyncParts();
@@ -173,6 +174,8 @@ class PhysicsWorld {
     std::vector<uint32_t> freeStatic_;   // parked static body slots
     std::vector<uint32_t> freeMovable_;  // parked movable body slots (own a btRigidBody)
     std::vector<uint32_t> freeColliders_;
+    std::vector<std::unique_ptr<ProxyInfo[]>> partInfos_;  // parts' user data, never moved
+    size_t partInfosUsed_ = 0;                             // in the last block
     std::vector<uint32_t> dirty_;
     std::vector<uint32_t> movers_;
     struct Scratch;

@@ -19,7 +19,7 @@ struct PhysicsWorld::ColliderRecord {
     // Own Bullet object when the collider is a part (see physics_world.h);
     // kept, parked, when the slot is free or the collider is a compound child.
     std::unique_ptr<btCollisionObject> part;
-    std::unique_ptr<ProxyInfo> partInfo;
+    ProxyInfo* partInfo = nullptr;  // in the world's part infos
     bool partActive = false;
 };
 
