@@ -64,10 +64,20 @@ void ContactTracker::Finish() {
     // Sorting by key then distance keeps, after unique, the closest point of
     // each pair; the order is total, so the result does not depend on the
     // order Bullet reported the points in.
-    std::sort(raw_.begin(), raw_.end(), [](const TouchingPair& x, const TouchingPair& y) {
+    auto before = [](const TouchingPair& x, const TouchingPair& y) {
         if (!KeyEqual(x, y)) return KeyLess(x, y);
         return x.distance < y.distance;
-    });
+    };
+    // Bullet usually reports a steady scene's pairs in the same order step
+    // after step, and that order is often already this one (bodies resting
+    // on the ground, one point each). A strictly increasing list is its own
+    // only sorted order, so it is not sorted again.
+    const auto notBefore = [&](const TouchingPair& x, const TouchingPair& y) {
+        return !before(x, y);
+    };
+    if (std::adjacent_find(raw_.begin(), raw_.end(), notBefore) != raw_.end()) {
+        std::sort(raw_.begin(), raw_.end(), before);
+    }
     raw_.erase(std::unique(raw_.begin(), raw_.end(), KeyEqual), raw_.end());
 
     next_.clear();

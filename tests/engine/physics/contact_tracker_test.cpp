@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace ss {
 namespace {
 
@@ -77,6 +80,42 @@ TEST(ContactTracker, EventsSortedByPairWhateverTheInputOrder) {
     EXPECT_EQ(t.triggerExits().size(), 1u);
     StepWith(t, {Pair(2, 3, 0)});
     EXPECT_TRUE(t.triggerExits().empty());
+}
+
+// The same step's points in any order, already in the tracker's own order
+// or not, several per pair or one: the same touching list, each pair with
+// its closest point.
+TEST(ContactTracker, TouchingListIsTheSameWhateverOrderThePointsCameIn) {
+    auto withPoint = [](TouchingPair p, float x) {
+        p.point = glm::vec3(x, 0, 0);
+        return p;
+    };
+    const std::vector<std::vector<TouchingPair>> orders = {
+        // Sorted by pair, then distance, points of one pair one after another.
+        {withPoint(Pair(1, 2, -0.02f), 1), withPoint(Pair(1, 2, -0.01f), 2),
+         withPoint(Pair(1, 3, 0.0f), 3), withPoint(Pair(4, 9, 0.005f), 4)},
+        // Reversed.
+        {withPoint(Pair(4, 9, 0.005f), 4), withPoint(Pair(1, 3, 0.0f), 3),
+         withPoint(Pair(1, 2, -0.01f), 2), withPoint(Pair(1, 2, -0.02f), 1)},
+        // Swapped sides and interleaved.
+        {withPoint(Pair(2, 1, -0.01f), 2), withPoint(Pair(9, 4, 0.005f), 4),
+         withPoint(Pair(1, 2, -0.02f), 1), withPoint(Pair(3, 1, 0.0f), 3)},
+    };
+    for (size_t o = 0; o < orders.size(); ++o) {
+        SCOPED_TRACE("order " + std::to_string(o));
+        ContactTracker t;
+        t.BeginStep();
+        for (const TouchingPair& p : orders[o]) t.Add(p);
+        t.Finish();
+        const std::vector<TouchingPair>& touching = t.touching();
+        ASSERT_EQ(touching.size(), 3u);
+        EXPECT_EQ(touching[0].b.index, 2u);
+        EXPECT_FLOAT_EQ(touching[0].distance, -0.02f);
+        EXPECT_FLOAT_EQ(touching[0].point.x, 1.0f);
+        EXPECT_EQ(touching[1].b.index, 3u);
+        EXPECT_EQ(touching[2].a.index, 4u);
+        EXPECT_EQ(t.contactEvents().size(), 3u);
+    }
 }
 
 TEST(ContactTracker, ReusedSlotIsANewPair) {
