@@ -25,6 +25,7 @@
 #include "game/combat/zombie_ai.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_stats.h"
+#include "game/level/timer.h"
 #include "game/player/aim_assist.h"
 #include "game/player/tiger_controller.h"
 #include "game/ui/ui_manager.h"
@@ -113,6 +114,8 @@ constexpr double kTouchFor = 0.8;
 constexpr double kBackOff = 0.7;
 // The missile pair reloads in 1 s; the pilot lets it reload a little longer.
 constexpr double kMissileEvery = 1.2;
+// Backing away waits until the robot faces within this of what it backs from.
+constexpr float kRetreatFacing = 45.0f;
 
 bool Shown(Scene& scene, const char* path) {
     const GameObject* g = scene.Find(path);
@@ -314,8 +317,15 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     // corner; within its band: face it; too near: back off, still facing it.
     glm::vec3 face = to;
     float walk = 0.0f;
-    // A target behind a building cannot be shot from here: walk on.
-    if (distance > band.farthest || !foe->inSight) {
+    // Low on health within a robot shooter's reach: back straight away from
+    // it, facing it, so the guns stay on it while it chases.
+    const Foe* threat = Retreat(scene, at);
+    if (threat) {
+        face = threat->position - at;
+        face.y = 0.0f;
+        walk = -1.0f;
+    } else if (distance > band.farthest || !foe->inSight) {
+        // A target behind a building cannot be shot from here: walk on.
         face = Toward(scene, at, foe->position, now) - at;
         face.y = 0.0f;
         walk = 1.0f;
@@ -324,21 +334,23 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     }
     // A soldier already touching the robot is crushed only by a new touch:
     // step back and walk into it again.
-    if (foe->kind == FoeKind::Soldier && distance < kTouching) {
+    if (!threat && foe->kind == FoeKind::Soldier && distance < kTouching) {
         if (touchingSince_ < 0.0) touchingSince_ = now;
         if (now - touchingSince_ > kTouchFor) backOffUntil_ = now + kBackOff;
     } else {
         touchingSince_ = -1.0;
     }
-    if (now < backOffUntil_) {
+    if (!threat && now < backOffUntil_) {
         face = to;
         walk = -1.0f;
         touchingSince_ = -1.0;
     }
     const float error = TurnTo(forward, face);
     SetAxis("Horizontal", StickFor(error), horizontal_, out);
-    // A walk forward waits until the robot roughly faces its way.
+    // A walk forward waits until the robot roughly faces its way; a retreat
+    // until it roughly faces what it backs away from.
     if (walk > 0.0f && std::abs(error) > 30.0f) walk = 0.0f;
+    if (threat && std::abs(error) > kRetreatFacing) walk = 0.0f;
     SetAxis("Vertical", walk, vertical_, out);
 
     const AimAssist* aim = robot->GetComponent<AimAssist>();
@@ -544,6 +556,22 @@ Autopilot::Band Autopilot::BandFor(FoeKind kind, float health) {
     if (kind == FoeKind::Zombie) return {12.0f, 40.0f};
     if (kind == FoeKind::TrafficCar) return {0.0f, 12.0f};
     return {0.0f, 0.0f};  // a soldier: walk into it
+}
+
+const Autopilot::Foe* Autopilot::Retreat(Scene& scene, glm::vec3 at) {
+    const GameManager* gm = GameManager::instance;
+    const Timer* timer = gm ? gm->timerRef.get() : nullptr;
+    // What a ready stomp would end is no reason to leave: the stomp ends it.
+    const bool stompReady = Ready(scene, kStomp);
+    threats_.clear();
+    for (const Foe& f : foes_) {
+        const float d = GroundDistance(f.position, at);
+        threats_.push_back({d, f.kind, stompReady && Stompable(f.kind) && d < kStompWithin});
+    }
+    const int i =
+        gm && timer ? RetreatFrom(gm->playerHealth, threats_, timer->timeLeft, retreating_) : -1;
+    retreating_ = i >= 0;
+    return retreating_ ? &foes_[static_cast<size_t>(i)] : nullptr;
 }
 
 glm::vec3 Autopilot::Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now) {

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/ref.h"
+#include "game/autopilot/retreat_choice.h"
 #include "game/autopilot/target_choice.h"
 
 namespace ss {
@@ -109,6 +110,9 @@ class Autopilot {
     // The point to walk to next on the way from `from` to `to`: the next
     // corner of a path on the level's navigation mesh, or `to` without one.
     glm::vec3 Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now);
+    // Low on health with a robot shooter in reach: the one to back away
+    // from, or none.
+    const Foe* Retreat(Scene& scene, glm::vec3 at);
     void Idle(std::vector<PilotTouch>& out);
     // In the car: steer along the path with the drive buttons, out again
     // near the target, after a long drive or when stuck.
@@ -158,6 +162,8 @@ class Autopilot {
     glm::vec3 pathGoal_{0.0f};
     double pathAt_ = -10.0;
     Ref<GameObject> target_;
+    std::vector<Threat> threats_;  // reused every frame
+    bool retreating_ = false;
     double touchingSince_ = -1.0;
     double backOffUntil_ = -1.0;
     bool gasHeld_ = false;
