@@ -23,6 +23,7 @@ namespace {
 void Put(std::vector<std::byte>& out, const void* data, size_t n) {
     // Grown then copied into: GCC 12 misreads an insert of a few bytes as an
     // overflow and warns.
+    if (n == 0) return;  // an empty sample list has no data pointer to copy from
     const size_t at = out.size();
     out.resize(at + n);
     std::memcpy(out.data() + at, data, n);
