@@ -34,6 +34,11 @@ struct ProxyInfo {
     bool restKnown = false;
     btTransform restPose;
     btVector3 restLinear, restAngular;
+    // A static object's pose and shape when its broadphase box was last
+    // worked out (see PooledDynamicsWorld::updateAabbs).
+    bool boxKnown = false;
+    const btCollisionShape* boxShape = nullptr;
+    btTransform boxPose;
 };
 
 inline const ProxyInfo* InfoOf(const btCollisionObject* object) {

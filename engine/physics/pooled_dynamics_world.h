@@ -1,5 +1,5 @@
 #pragma once
-// Bullet's dynamics world with two changes.
+// Bullet's dynamics world with three changes.
 //
 // The speculative contacts made for fast (continuous-collision) bodies are
 // released without freeing their list, which Bullet's own version does every
@@ -12,6 +12,16 @@
 // and the same poses give the same values, so when neither the pose nor the
 // velocities changed since a step that found the body unmoved, deriving
 // again would write back what is there.
+//
+// Bullet hands every object's broadphase box to the broadphase each step,
+// worked out afresh from its shape and pose. A static object whose pose and
+// shape are those its box was worked out from gets the box it has: the same
+// values reach the broadphase in the same order (which keeps its tree, the
+// order contacts are found in, and so seeded play, as they were), without
+// the shape's bounds being taken again for the level's standing geometry.
+// Turning Bullet's refresh of sleeping and static objects off altogether
+// would save more, but the broadphase then files the standing geometry
+// apart from what moves, and contacts come in another order.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstring>
@@ -23,6 +33,30 @@ namespace ss {
 class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticObject()) {
+                if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+                continue;
+            }
+            auto* info = static_cast<ProxyInfo*>(o->getUserPointer());
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (info && proxy && info->boxKnown && info->boxShape == o->getCollisionShape() &&
+                Same(info->boxPose, o->getWorldTransform())) {
+                const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+                m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+                continue;
+            }
+            updateSingleAabb(o);
+            if (info) {
+                info->boxKnown = true;
+                info->boxShape = o->getCollisionShape();
+                info->boxPose = o->getWorldTransform();
+            }
+        }
+    }
 
   protected:
     void saveKinematicState(btScalar timeStep) override {
