@@ -2,15 +2,6 @@
 
 namespace ss {
 
-bool PairWanted(const ProxyInfo& a, const ProxyInfo& b) {
-    if (!a.live || !b.live) return false;
-    if (a.body == b.body) return false;
-    if (a.immobile() && b.immobile()) return false;
-    if (a.trigger || b.trigger) return true;  // one side moves, checked above
-    if (a.motion == ProxyMotion::Dynamic || b.motion == ProxyMotion::Dynamic) return true;
-    return a.motion == ProxyMotion::Mover || b.motion == ProxyMotion::Mover;
-}
-
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);

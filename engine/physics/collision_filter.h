@@ -45,8 +45,16 @@ inline const ProxyInfo* InfoOf(const btCollisionObject* object) {
     return static_cast<const ProxyInfo*>(object->getUserPointer());
 }
 
-// True when the two objects should be tested this step.
-bool PairWanted(const ProxyInfo& a, const ProxyInfo& b);
+// True when the two objects should be tested this step. Inline: the
+// dispatcher asks it for every pair and the contact scan for every manifold.
+inline bool PairWanted(const ProxyInfo& a, const ProxyInfo& b) {
+    if (!a.live || !b.live) return false;
+    if (a.body == b.body) return false;
+    if (a.immobile() && b.immobile()) return false;
+    if (a.trigger || b.trigger) return true;  // one side moves, checked above
+    if (a.motion == ProxyMotion::Dynamic || b.motion == ProxyMotion::Dynamic) return true;
+    return a.motion == ProxyMotion::Mover || b.motion == ProxyMotion::Mover;
+}
 
 class BroadphaseFilter final : public btOverlapFilterCallback {
   public:

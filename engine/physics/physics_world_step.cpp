@@ -103,6 +103,9 @@ void PhysicsWorld::CollectPairs() {
         const bool single0 = i0->collider != UINT32_MAX || bodies_[i0->body].directShape;
         const bool single1 = i1->collider != UINT32_MAX || bodies_[i1->body].directShape;
         auto add = [&](const btManifoldPoint& pt) {
+            // The tracker drops points this far apart anyway; checked here,
+            // a resting pair's far points cost no lookups or copies.
+            if (pt.getDistance() > ContactTracker::kKeepDistance) return;
             const ColliderId a = Resolve(o0, pt.m_index0);
             const ColliderId b = Resolve(o1, pt.m_index1);
             if (a.IsNone() || b.IsNone()) return;
