@@ -60,9 +60,13 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
 
   protected:
     void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING) continue;
+        // Every rigid body the world adds is in the non-static list (none is
+        // flagged static), so the level's standing geometry is not visited;
+        // each body's derivation reads and writes only that body, so the
+        // list's order does not matter.
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() == ISLAND_SLEEPING) continue;
             if (!body->isKinematicObject()) continue;
             auto* info = static_cast<ProxyInfo*>(body->getUserPointer());
             if (!info || timeStep == btScalar(0) || body->getMotionState()) {
