@@ -88,12 +88,6 @@ PhysicsWorld::ColliderRecord* PhysicsWorld::Find(ColliderId id) {
 const PhysicsWorld::ColliderRecord* PhysicsWorld::Find(ColliderId id) const {
     return const_cast<PhysicsWorld*>(this)->Find(id);
 }
-BodyId PhysicsWorld::IdOf(uint32_t slot) const {
-    return BodyId{slot, bodies_[slot].generation};
-}
-ColliderId PhysicsWorld::ColliderIdOf(uint32_t slot) const {
-    return ColliderId{slot, colliders_[slot].generation};
-}
 bool PhysicsWorld::IsAlive(BodyId id) const {
     return Find(id) != nullptr;
 }

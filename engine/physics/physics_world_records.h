@@ -47,4 +47,13 @@ struct PhysicsWorld::BodyRecord {
     btVector3 recovery{0, 0, 0};      // mover push-out gathered in a step
 };
 
+// Here rather than out of line: the contact scan names every pair's bodies
+// and colliders by these each step.
+inline BodyId PhysicsWorld::IdOf(uint32_t slot) const {
+    return BodyId{slot, bodies_[slot].generation};
+}
+inline ColliderId PhysicsWorld::ColliderIdOf(uint32_t slot) const {
+    return ColliderId{slot, colliders_[slot].generation};
+}
+
 }  // namespace ss
