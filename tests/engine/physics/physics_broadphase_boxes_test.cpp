@@ -62,20 +62,13 @@ struct Case {
     std::function<void(test::PhysicsScene&, GameObject&)> alsoCheck;
 };
 
-GameObject& Crate(test::PhysicsScene& s, const std::string& name, glm::vec3 at,
-                  Transform* parent = nullptr) {
-    GameObject& g = s.Object(name, at, parent);
-    g.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
-    return g;
-}
-
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"a script moves a static collider",
          "Post",
          {0, 5, 0},
          [](test::PhysicsScene& s) -> std::function<void()> {
-             GameObject& post = Crate(s, "Post", {0, 5, 0});
+             GameObject& post = s.Cube("Post", {0, 5, 0});
              return [&post] { post.transform().SetPosition({-4, 5, 0}); };
          },
          nullptr},
@@ -84,7 +77,7 @@ const std::vector<Case>& Cases() {
          {0, 5, 0},
          [](test::PhysicsScene& s) -> std::function<void()> {
              GameObject& gate = s.Object("Gate", {0, 5, 0});
-             Crate(s, "Sensor", {0, 5, 0}, &gate.transform())
+             s.Cube("Sensor", {0, 5, 0}, &gate.transform())
                  .GetComponent<BoxCollider>()
                  ->SetIsTrigger(true);
              return [&s, &gate] {
@@ -127,7 +120,7 @@ const std::vector<Case>& Cases() {
          "Coin",
          {0, 5, 0},
          [](test::PhysicsScene& s) -> std::function<void()> {
-             GameObject& coin = Crate(s, "Coin", {0, 5, 0});
+             GameObject& coin = s.Cube("Coin", {0, 5, 0});
              return [&coin] {
                  coin.SetActive(false);
                  coin.transform().SetPosition({7, 5, 7});
@@ -140,7 +133,7 @@ const std::vector<Case>& Cases() {
          {0, 0.25f, 0},
          [](test::PhysicsScene& s) -> std::function<void()> {
              s.Floor();
-             GameObject& pusher = Crate(s, "Pusher", {0, 0.25f, 0});
+             GameObject& pusher = s.Cube("Pusher", {0, 0.25f, 0});
              pusher.AddComponent<Rigidbody>().SetIsKinematic(true);
              auto& move = pusher.AddComponent<ScriptedMove>();
              move.velocity = {8, 0, 0};

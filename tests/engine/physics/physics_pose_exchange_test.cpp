@@ -42,19 +42,12 @@ struct Case {
     std::function<void(test::PhysicsScene&)> check;
 };
 
-GameObject& Box(test::PhysicsScene& s, const std::string& name, glm::vec3 at,
-                Transform* parent = nullptr) {
-    GameObject& g = s.Object(name, at, parent);
-    g.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
-    return g;
-}
-
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"a moved parent moves a static child collider",
          [](test::PhysicsScene& s) -> std::function<void()> {
              GameObject& shelf = s.Object("Shelf", {0, 5, 0});
-             Box(s, "Jar", {0, 6, 0}, &shelf.transform());
+             s.Cube("Jar", {0, 6, 0}, &shelf.transform());
              return [&s] { s.scene().Find("Shelf")->transform().SetPosition({10, 5, 0}); };
          },
          [](test::PhysicsScene& s) {
@@ -65,7 +58,7 @@ const std::vector<Case>& Cases() {
          [](test::PhysicsScene& s) -> std::function<void()> {
              GameObject& base = s.Object("Base", {0, 5, 0});
              GameObject& arm = s.Object("Arm", {0, 5, 0}, &base.transform());
-             Box(s, "Lamp", {3, 5, 0}, &arm.transform());
+             s.Cube("Lamp", {3, 5, 0}, &arm.transform());
              return [&s] {
                  s.scene().Find("Base")->transform().SetRotation(EulerDegrees({0, 90, 0}));
              };
@@ -78,7 +71,7 @@ const std::vector<Case>& Cases() {
         {"a parent rescaled rebuilds a static child collider",
          [](test::PhysicsScene& s) -> std::function<void()> {
              GameObject& crate = s.Object("Crate", {0, 5, 0});
-             Box(s, "Slat", {0, 5, 0}, &crate.transform());
+             s.Cube("Slat", {0, 5, 0}, &crate.transform());
              return [&s] { s.scene().Find("Crate")->transform().SetLocalScale({8, 8, 8}); };
          },
          [](test::PhysicsScene& s) {
@@ -87,7 +80,7 @@ const std::vector<Case>& Cases() {
          }},
         {"a collider at rest moved from a script after many frames",
          [](test::PhysicsScene& s) -> std::function<void()> {
-             GameObject& post = Box(s, "Post", {0, 5, 0});
+             GameObject& post = s.Cube("Post", {0, 5, 0});
              auto& mover = post.AddComponent<MovesLater>();
              mover.to = {-4, 5, 0};
              return [&mover] { mover.framesLeft = 2; };
@@ -101,7 +94,7 @@ const std::vector<Case>& Cases() {
              GameObject& cart = s.Object("Cart", {0, 5, 0});
              cart.AddComponent<Rigidbody>().SetIsKinematic(true);
              GameObject& arm = s.Object("Arm", {0, 5, 0}, &cart.transform());
-             Box(s, "Hand", {2, 5, 0}, &arm.transform());
+             s.Cube("Hand", {2, 5, 0}, &arm.transform());
              return [&s] { s.scene().Find("Cart/Arm")->transform().SetLocalPosition({0, 3, 0}); };
          },
          [](test::PhysicsScene& s) {
@@ -113,7 +106,7 @@ const std::vector<Case>& Cases() {
              GameObject& lift = s.Object("Lift", {0, 5, 0});
              GameObject& cab = s.Object("Cab", {0, 5, 0}, &lift.transform());
              cab.AddComponent<Rigidbody>().SetIsKinematic(true);
-             Box(s, "Button", {1, 5, 0}, &cab.transform());
+             s.Cube("Button", {1, 5, 0}, &cab.transform());
              return [&s] { s.scene().Find("Lift")->transform().SetPosition({0, 9, 0}); };
          },
          [](test::PhysicsScene& s) {
@@ -159,7 +152,7 @@ const std::vector<Case>& Cases() {
              GameObject& crate = s.Object("Crate", {0, 0.5f, 0});
              crate.AddComponent<Rigidbody>().SetConstraints(kFreezeRotation);
              crate.AddComponent<BoxCollider>();
-             Box(s, "Flag", {0, 3, 0}, &crate.transform());
+             s.Cube("Flag", {0, 3, 0}, &crate.transform());
              return [&s] { s.scene().Find("Crate")->transform().SetPosition({0, 6, 0}); };
          },
          [](test::PhysicsScene& s) {

@@ -71,6 +71,12 @@ class PhysicsScene {
         g.AddComponent<BoxCollider>().SetSize(size);
         return g;
     }
+    // A half-metre static box, on its own or under a parent.
+    GameObject& Cube(const std::string& name, glm::vec3 position, Transform* parent = nullptr) {
+        GameObject& g = Object(name, position, parent);
+        g.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        return g;
+    }
     GameObject& Ball(const std::string& name, glm::vec3 position, float radius = 0.25f) {
         GameObject& g = Object(name, position);
         g.AddComponent<Rigidbody>();
