@@ -9,7 +9,8 @@ namespace ss::game::progress {
 inline constexpr const char* kCurrentLevel = "CurrentLevel";
 // Highest level index level select offers.
 inline constexpr const char* kUnlockedLevels = "UnlockedLevels";
-// Highest unlocked index as the level scroller reads it; nothing writes it.
+// Highest unlocked index as the level strip reads it; level select keeps it
+// equal to "UnlockedLevels".
 inline constexpr const char* kUnlocked = "Unlocked";
 // Lifetime sum of the points of won levels.
 inline constexpr const char* kLevelPoints = "LevelPoints";

@@ -57,6 +57,15 @@ std::string LevelSelection::CheckContent(const LevelSelection& s) {
     return {};
 }
 
+void LevelSelection::Awake() {
+    // The swipe strip reads its lock marks from "Unlocked", which winning a
+    // level does not write; kept in step with "UnlockedLevels" here, before
+    // any script of the screen starts, so the strip marks what the pages do.
+    SettingsStore& store = engine().store();
+    const int unlocked = store.GetInt(progress::kUnlockedLevels);
+    if (store.GetInt(progress::kUnlocked) != unlocked) store.SetInt(progress::kUnlocked, unlocked);
+}
+
 void LevelSelection::Start() {
     admanager = FindAdManager(engine());
     unlocklevels = engine().store().GetInt(progress::kUnlockedLevels);
@@ -97,6 +106,9 @@ void LevelSelection::FixedUpdate() {
 }
 
 void LevelSelection::SelectLevel(int levelNo) {
+    const int highest = std::max(engine().store().GetInt(progress::kUnlockedLevels), 0);
+    if (levelNo < 1 || levelNo - 1 > highest || levelNo > static_cast<int>(levelBtns.size()))
+        return;
     PlayClickSound();
     engine().store().SetInt(progress::kCurrentLevel, levelNo - 1);
     StartCoroutine(Loading("GamePlay"));

@@ -2,7 +2,9 @@
 // Level select: two pages of level buttons (levels 1 to 10 and 11 to 20)
 // with arrows between them, the buttons up to the stored "UnlockedLevels"
 // made interactable, a level choice that stores "CurrentLevel" and loads
-// "GamePlay" behind the loading panel, and Back to the main menu.
+// "GamePlay" behind the loading panel, and Back to the main menu. A locked
+// level is never started, whichever button asks for it (the swipe strip's
+// tiles stay touchable over their lock marks).
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ class LevelSelection : public Behaviour {
     static void Reflect(TypeBuilder<LevelSelection>& t);
     static std::string CheckContent(const LevelSelection& s);
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 

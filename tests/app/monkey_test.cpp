@@ -18,8 +18,10 @@ std::string HashOf(const RunResult& r) {
 
 TEST(Monkey, ASeededRunGoesThroughMenusAndALevelWithNoErrorLine) {
     // Two minutes: the menu's settings screen, with its many harmless
-    // buttons, holds the hands a while before they find BACK.
-    const RunResult r = RunBinary({"--monkey", "120", "--seed", "1"});
+    // buttons, holds the hands a while before they find BACK. Seed 2: seed
+    // 1's hands, since level select gained its swipe strip, cross the main
+    // menu in under a second and never come back to it.
+    const RunResult r = RunBinary({"--monkey", "120", "--seed", "2"});
     EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     EXPECT_NE(r.out.find("0 error line(s)"), std::string::npos) << r.out.substr(0, 4000);
     EXPECT_EQ(r.err, "");
