@@ -13,6 +13,14 @@
 // life (immobile vs immobile, same body); the rest is checked by the
 // dispatcher every step, because kinematic flags and enabled flags change at
 // run time and Bullet does not offer existing pairs to the broadphase again.
+//
+// Settled pairs. A pair with no dynamic side and no character mover feeds
+// nothing but trigger events (the solver never sees it), and when neither
+// object moved nor changed shape since the pair was last tested, testing it
+// again finds what its contact manifold already holds. The dispatcher then
+// leaves the manifold as it stands: an enemy waiting at its post, a parked
+// car's sensor or a trigger on the ground costs a pose comparison a step
+// instead of a walk through the building mesh.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -34,11 +42,18 @@ struct ProxyInfo {
     bool restKnown = false;
     btTransform restPose;
     btVector3 restLinear, restAngular;
-    // A static object's pose and shape when its broadphase box was last
-    // worked out (see PooledDynamicsWorld::updateAabbs).
+    // An object's shape and poses when its broadphase box was last worked
+    // out (see PooledDynamicsWorld::updateAabbs).
     bool boxKnown = false;
     const btCollisionShape* boxShape = nullptr;
-    btTransform boxPose;
+    btTransform boxPose, boxHeading;
+    // Where the object stood, and with which shape, when the dispatcher last
+    // looked at one of its pairs, and the pass in which it was first seen
+    // there (see FilteredDispatcher).
+    int seenPass = 0;
+    int movedPass = 0;
+    const btCollisionShape* seenShape = nullptr;
+    btTransform seenPose;
 };
 
 inline const ProxyInfo* InfoOf(const btCollisionObject* object) {
@@ -63,8 +78,28 @@ class BroadphaseFilter final : public btOverlapFilterCallback {
 
 class FilteredDispatcher final : public btCollisionDispatcher {
   public:
-    explicit FilteredDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    explicit FilteredDispatcher(btCollisionConfiguration* config);
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+
+    // Off: every pair is tested every pass (tests compare the two ways).
+    void SetSettledPairSkip(bool on) { skipSettled_ = on; }
+    // Pair tests left out since the dispatcher was made.
+    uint64_t settledPairs() const { return settledPairs_; }
+
+  private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    bool Settled(const btBroadphasePair& pair, const btCollisionObject* a,
+                 const btCollisionObject* b);
+    void Look(const btCollisionObject* object, ProxyInfo& info) const;
+
+    // Numbers the passes; a pair's own field of Bullet's keeps the pass it
+    // was last tested in (0: not since it was made or cleaned).
+    int pass_ = 0;
+    bool skipSettled_ = true;
+    uint64_t settledPairs_ = 0;
 };
 
 }  // namespace ss

@@ -149,7 +149,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         r->setInterpolationAngularVelocity(btVector3(0, 0, 0));
         r->clearForces();
         ApplyMotion(b);
-        world_->updateSingleAabb(r);
+        RefreshBox(r);
     }
     ++liveBodies_;
     MarkDirty(slot);
@@ -223,6 +223,7 @@ void PhysicsWorld::ParkRigidBody(BodyRecord& b, uint32_t slot) {
     }
     b.compound->recalculateLocalAabb();
     if (r->getCollisionShape() != b.compound.get()) r->setCollisionShape(b.compound.get());
+    b.info->boxKnown = false;  // the compound changed in place
     b.info->live = false;
     const btTransform spot(btQuaternion::getIdentity(), ParkingSpot(slot, 0));
     r->setWorldTransform(spot);
@@ -232,7 +233,7 @@ void PhysicsWorld::ParkRigidBody(BodyRecord& b, uint32_t slot) {
     r->clearForces();
     r->forceActivationState(DISABLE_SIMULATION);
     RefreshPairs(r);
-    world_->updateSingleAabb(r);
+    RefreshBox(r);
 }
 
 void PhysicsWorld::DestroyBody(BodyId id) {
@@ -327,7 +328,7 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
         r->setWorldTransform(pose);
         r->setInterpolationWorldTransform(pose);
         if (b->type == BodyType::Dynamic) r->activate(true);
-        world_->updateSingleAabb(r);
+        RefreshBox(r);
     }
     for (uint32_t c : b->colliders) {
         if (colliders_[c].partActive) PlacePart(colliders_[c], *b);
@@ -341,7 +342,7 @@ void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotati
         return;
     }
     b->rigid->setWorldTransform(bt::ToBt(position, rotation));
-    world_->updateSingleAabb(b->rigid.get());
+    RefreshBox(b->rigid.get());
     for (uint32_t c : b->colliders) {
         if (colliders_[c].partActive) PlacePart(colliders_[c], *b);
     }
@@ -576,6 +577,7 @@ void PhysicsWorld::Rebuild(uint32_t slot) {
             }
         }
         b.compound->recalculateLocalAabb();
+        b.info->boxKnown = false;  // the compound changed in place
         if (r->getCollisionShape() != shape) r->setCollisionShape(shape);
         b.info->live = !b.children.empty();
         // Continuous collision for anything that moves more than half its
@@ -591,7 +593,7 @@ void PhysicsWorld::Rebuild(uint32_t slot) {
         r->setCcdSweptSphereRadius(ccd);
         ApplyMass(b);
         RefreshPairs(r);
-        world_->updateSingleAabb(r);
+        RefreshBox(r);
     }
     for (uint32_t c : b.colliders) {
         ColliderRecord& cr = colliders_[c];
@@ -640,7 +642,7 @@ void PhysicsWorld::PlacePart(ColliderRecord& c, const BodyRecord& b) {
                                    btBroadphaseProxy::AllFilter);
     } else {
         if (changed) RefreshPairs(o);
-        world_->updateSingleAabb(o);
+        RefreshBox(o);
     }
     c.partActive = true;
 }
@@ -663,8 +665,13 @@ void PhysicsWorld::ParkPart(ColliderRecord& c) {
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), ParkingSpot(slot, 1)));
     o->forceActivationState(ISLAND_SLEEPING);
     RefreshPairs(o);
-    world_->updateSingleAabb(o);
+    RefreshBox(o);
     c.partActive = false;
+}
+
+void PhysicsWorld::RefreshBox(btCollisionObject* object) {
+    if (auto* info = static_cast<ProxyInfo*>(object->getUserPointer())) info->boxKnown = false;
+    world_->updateSingleAabb(object);
 }
 
 void PhysicsWorld::RefreshPairs(btCollisionObject* object) {

@@ -155,6 +155,9 @@ class PhysicsWorld {
     ProxyInfo* NewPartInfo();
     void ParkRigidBody(BodyRecord& b, uint32_t slot);
     void RefreshPairs(btCollisionObject* object);
+    // Hands the object's box to the broadphase now, after a pose or shape
+    // change of ours, and makes the step work it out afresh next time too.
+    void RefreshBox(btCollisionObject* object);
     void SyncParts();
     void CollectPairs();
     void RecoverMovers();

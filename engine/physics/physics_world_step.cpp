@@ -45,7 +45,7 @@ void PhysicsWorld::SyncParts() {
         if (was.getOrigin() == pose.getOrigin() && was.getBasis() == pose.getBasis()) continue;
         c.part->setWorldTransform(pose);
         c.part->setInterpolationWorldTransform(pose);
-        world_->updateSingleAabb(c.part.get());
+        RefreshBox(c.part.get());
     }
 }
 
@@ -146,7 +146,7 @@ void PhysicsWorld::RecoverMovers() {
         pose.setOrigin(pose.getOrigin() + b.recovery);
         b.rigid->setWorldTransform(pose);
         b.rigid->setInterpolationWorldTransform(pose);
-        world_->updateSingleAabb(b.rigid.get());
+        RefreshBox(b.rigid.get());
         b.recovery.setZero();
         for (uint32_t c : b.colliders) {
             if (colliders_[c].partActive) PlacePart(colliders_[c], b);

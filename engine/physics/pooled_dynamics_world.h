@@ -13,12 +13,16 @@
 // velocities changed since a step that found the body unmoved, deriving
 // again would write back what is there.
 //
-// Bullet hands every object's broadphase box to the broadphase each step,
-// worked out afresh from its shape and pose. A static object whose pose and
-// shape are those its box was worked out from gets the box it has: the same
-// values reach the broadphase in the same order (which keeps its tree, the
-// order contacts are found in, and so seeded play, as they were), without
-// the shape's bounds being taken again for the level's standing geometry.
+// Bullet hands every object's broadphase box to the broadphase each step
+// (sleeping ones too), worked out afresh from its shape and pose (for a
+// dynamic body, from where it is and where it is heading). An object whose
+// shape and poses are those its box was last worked out from gets the box
+// it has: the same values reach the broadphase in the same order (which
+// keeps its tree, the order contacts are found in, and so seeded play, as
+// they were), without the shape's bounds being taken again for the level's
+// standing geometry, a waiting enemy, or a parked car asleep. The world
+// forgets a box whenever it moves or reshapes an object itself, and a
+// compound body's shape, which changes in place, when it is rebuilt.
 // Turning Bullet's refresh of sleeping and static objects off altogether
 // would save more, but the broadphase then files the standing geometry
 // apart from what moves, and contacts come in another order.
@@ -37,23 +41,26 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
-            if (!o->isStaticObject()) {
-                if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
-                continue;
-            }
+            if (!o->isStaticObject() && !m_forceUpdateAllAabbs && !o->isActive()) continue;
             auto* info = static_cast<ProxyInfo*>(o->getUserPointer());
             btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            // Bullet stretches a dynamic body's box along its step.
+            const bool heading = !o->isStaticOrKinematicObject();
             if (info && proxy && info->boxKnown && info->boxShape == o->getCollisionShape() &&
-                Same(info->boxPose, o->getWorldTransform())) {
+                Same(info->boxPose, o->getWorldTransform()) &&
+                (!heading || Same(info->boxHeading, o->getInterpolationWorldTransform()))) {
                 const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
                 m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
                 continue;
             }
             updateSingleAabb(o);
             if (info) {
-                info->boxKnown = true;
+                // A box too large to be real switches the object off and is
+                // not handed on; such an object is worked out every time.
+                info->boxKnown = o->getActivationState() != DISABLE_SIMULATION;
                 info->boxShape = o->getCollisionShape();
                 info->boxPose = o->getWorldTransform();
+                info->boxHeading = o->getInterpolationWorldTransform();
             }
         }
     }

@@ -103,6 +103,27 @@ const std::vector<Case>& Cases() {
              };
          },
          nullptr},
+        // Its box is carried over step after step while it sleeps, and must
+        // follow it again from the step it wakes.
+        {"a parked car asleep shoved on",
+         "Car",
+         {0, 0.5f, 0},
+         [](test::PhysicsScene& s) -> std::function<void()> {
+             s.Floor();
+             GameObject& car = s.Object("Car", {0, 0.5f, 0});
+             Rigidbody& body = car.AddComponent<Rigidbody>();
+             car.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+             BoxCollider& roof = car.AddComponent<BoxCollider>();  // two boxes: a compound
+             roof.SetSize({0.6f, 0.4f, 0.6f});
+             roof.SetCenter({0, 0.7f, 0});
+             return [&body] {
+                 EXPECT_TRUE(body.IsSleeping());
+                 body.SetVelocity({0, 0, 20});
+             };
+         },
+         [](test::PhysicsScene&, GameObject& car) {
+             EXPECT_GT(car.transform().position().z, 3.0f);
+         }},
         {"a pooled body switched on again at a new place",
          "Shell",
          {0, 0.25f, 0},
