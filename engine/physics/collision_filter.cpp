@@ -1,6 +1,6 @@
 #include "engine/physics/collision_filter.h"
 
-#include <cstring>
+#include "engine/physics/same_bits.h"
 
 namespace ss {
 
@@ -64,9 +64,8 @@ bool FilteredDispatcher::Settled(const btBroadphasePair& pair, const btCollision
 
 void FilteredDispatcher::Look(const btCollisionObject* object, ProxyInfo& info) const {
     if (info.seenPass == pass_) return;
-    // Bit for bit: a spurious difference only costs one test.
     if (info.seenShape != object->getCollisionShape() ||
-        std::memcmp(&info.seenPose, &object->getWorldTransform(), sizeof(btTransform)) != 0) {
+        !SameBits(info.seenPose, object->getWorldTransform())) {
         info.movedPass = pass_;
         info.seenShape = object->getCollisionShape();
         info.seenPose = object->getWorldTransform();

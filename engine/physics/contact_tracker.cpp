@@ -34,9 +34,9 @@ constexpr size_t kReservedPairs = 1024;
 }  // namespace
 
 ContactTracker::ContactTracker() {
+    // The two lists trade places every step, so both get the room.
     raw_.reserve(2 * kReservedPairs);
-    touching_.reserve(kReservedPairs);
-    next_.reserve(kReservedPairs);
+    touching_.reserve(2 * kReservedPairs);
     contactEvents_.reserve(kReservedPairs / 4);
     triggerEvents_.reserve(kReservedPairs / 4);
     triggerExits_.reserve(kReservedPairs / 4);
@@ -49,15 +49,11 @@ void ContactTracker::BeginStep() {
     triggerExits_.clear();
 }
 
-void ContactTracker::Add(TouchingPair pair) {
-    if (pair.distance > kKeepDistance) return;
-    if (pair.b < pair.a) {
-        std::swap(pair.a, pair.b);
-        std::swap(pair.bodyA, pair.bodyB);
-        std::swap(pair.userA, pair.userB);
-        pair.normal = -pair.normal;
-    }
-    raw_.push_back(pair);
+void ContactTracker::Flip(TouchingPair& pair) {
+    std::swap(pair.a, pair.b);
+    std::swap(pair.bodyA, pair.bodyB);
+    std::swap(pair.userA, pair.userB);
+    pair.normal = -pair.normal;
 }
 
 void ContactTracker::Finish() {
@@ -80,8 +76,9 @@ void ContactTracker::Finish() {
     }
     raw_.erase(std::unique(raw_.begin(), raw_.end(), KeyEqual), raw_.end());
 
-    next_.clear();
-    size_t i = 0, j = 0;
+    // This step's touching pairs are raw_'s, less the near ones that have
+    // not begun: kept in place (k never passes i), so nothing is copied out.
+    size_t i = 0, j = 0, k = 0;
     while (i < raw_.size() || j < touching_.size()) {
         const bool takeNew =
             j == touching_.size() || (i < raw_.size() && KeyLess(raw_[i], touching_[j]));
@@ -90,7 +87,8 @@ void ContactTracker::Finish() {
         if (takeNew) {
             const TouchingPair& p = raw_[i++];
             if (p.distance > kBeginDistance) continue;  // near, not yet touching
-            next_.push_back(p);
+            if (k != i - 1) raw_[k] = p;
+            ++k;
             if (p.trigger) {
                 triggerEvents_.push_back({p.a, p.b, p.userA, p.userB, p.bodyA, p.bodyB});
             } else {
@@ -106,7 +104,8 @@ void ContactTracker::Finish() {
         } else {
             // Present in both: still touching. A collider that turned into a
             // trigger (or back) between steps ends one kind and starts the other.
-            const TouchingPair& now = raw_[i++];
+            const size_t at = i++;
+            const TouchingPair& now = raw_[at];
             const TouchingPair& before = touching_[j++];
             if (now.trigger != before.trigger) {
                 if (before.trigger) {
@@ -123,16 +122,17 @@ void ContactTracker::Finish() {
                     contactEvents_.push_back(MakeContact(ContactEvent::Kind::Begin, now));
                 }
             }
-            next_.push_back(now);
+            if (k != at) raw_[k] = now;
+            ++k;
         }
     }
-    touching_.swap(next_);
+    raw_.resize(k);
+    touching_.swap(raw_);
 }
 
 void ContactTracker::Clear() {
     raw_.clear();
     touching_.clear();
-    next_.clear();
     contactEvents_.clear();
     triggerEvents_.clear();
     triggerExits_.clear();

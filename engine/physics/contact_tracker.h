@@ -36,7 +36,11 @@ class ContactTracker {
     // One step: the caller adds this step's raw pairs (any order, repeats
     // allowed, a/b in any order), then calls Finish.
     void BeginStep();
-    void Add(TouchingPair pair);
+    void Add(const TouchingPair& pair) {
+        if (pair.distance > kKeepDistance) return;
+        raw_.push_back(pair);
+        if (pair.b < pair.a) Flip(raw_.back());
+    }
     void Finish();
 
     // Forgets every pair of a destroyed world state without events.
@@ -49,9 +53,10 @@ class ContactTracker {
     const std::vector<TouchingPair>& touching() const { return touching_; }
 
   private:
+    static void Flip(TouchingPair& pair);
+
     std::vector<TouchingPair> raw_;
     std::vector<TouchingPair> touching_;
-    std::vector<TouchingPair> next_;
     std::vector<ContactEvent> contactEvents_;
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<TriggerEvent> triggerExits_;

@@ -55,5 +55,15 @@ inline BodyId PhysicsWorld::IdOf(uint32_t slot) const {
 inline ColliderId PhysicsWorld::ColliderIdOf(uint32_t slot) const {
     return ColliderId{slot, colliders_[slot].generation};
 }
+// The collider an object's contact point or ray hit belongs to: a part is
+// one collider; a body's compound names the child it touched.
+inline ColliderId PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
+    const ProxyInfo* info = InfoOf(object);
+    if (info->collider != UINT32_MAX) return ColliderIdOf(info->collider);
+    const BodyRecord& b = bodies_[info->body];
+    if (b.directShape) return ColliderIdOf(b.children[0]);
+    if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) return {};
+    return ColliderIdOf(b.children[childIndex]);
+}
 
 }  // namespace ss

@@ -49,15 +49,6 @@ void PhysicsWorld::SyncParts() {
     }
 }
 
-ColliderId PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
-    const ProxyInfo* info = InfoOf(object);
-    if (info->collider != UINT32_MAX) return ColliderIdOf(info->collider);
-    const BodyRecord& b = bodies_[info->body];
-    if (b.directShape) return ColliderIdOf(b.children[0]);
-    if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) return {};
-    return ColliderIdOf(b.children[childIndex]);
-}
-
 void PhysicsWorld::CollectPairs() {
     tracker_.BeginStep();
     const int count = dispatcher_->getNumManifolds();
@@ -100,8 +91,6 @@ void PhysicsWorld::CollectPairs() {
             continue;
         }
 
-        const bool single0 = i0->collider != UINT32_MAX || bodies_[i0->body].directShape;
-        const bool single1 = i1->collider != UINT32_MAX || bodies_[i1->body].directShape;
         auto add = [&](const btManifoldPoint& pt) {
             // The tracker drops points this far apart anyway; checked here,
             // a resting pair's far points cost no lookups or copies.
@@ -122,6 +111,12 @@ void PhysicsWorld::CollectPairs() {
             pair.normal = bt::ToGlm(-pt.m_normalWorldOnB);
             tracker_.Add(pair);
         };
+        if (points == 1) {
+            add(manifold->getContactPoint(0));
+            continue;
+        }
+        const bool single0 = i0->collider != UINT32_MAX || bodies_[i0->body].directShape;
+        const bool single1 = i1->collider != UINT32_MAX || bodies_[i1->body].directShape;
         if (single0 && single1) {
             int closest = 0;
             for (int p = 1; p < points; ++p) {

@@ -28,9 +28,8 @@
 // apart from what moves, and contacts come in another order.
 #include <btBulletDynamicsCommon.h>
 
-#include <cstring>
-
 #include "engine/physics/collision_filter.h"
+#include "engine/physics/same_bits.h"
 
 namespace ss {
 
@@ -113,11 +112,9 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
     }
 
   private:
-    // Bit for bit, padding included: a spurious difference only costs the
-    // derivation it would have saved.
     template <class T>
     static bool Same(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
+        return SameBits(a, b);
     }
 };
 
