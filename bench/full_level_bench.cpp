@@ -9,7 +9,8 @@
 // Beside it, in the same run, a twin that drives raw Bullet and raw
 // DetourCrowd the way a Bullet and Detour user would: a copy of the level's
 // whole collision world, the same projectile scheme (the same bodies, rate,
-// speed and lifetime, recycled by teleport, ended at their first contact),
+// speed, lifetime and continuous collision, recycled by teleport, ended at
+// their first contact),
 // the cars moved as kinematic bodies, and one crowd of the same agents on the
 // same navigation mesh walking the same loops. Its frame is the fixed steps
 // of the same frame time, the contact scan and the crowd update. The ratio of
@@ -21,11 +22,13 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/support/callgrind_window.h"
 #include "bench/support/malloc_counter.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
@@ -151,13 +154,15 @@ struct Level {
     }
     int LiveBullets() const {
         int n = 0;
-        scene->ForEachObject([&](ss::GameObject& g) { n += g.name() == "PlayerBullet"; });
+        scene->ForEachObject(
+            [&](ss::GameObject& g) { n += g.name() == "PlayerBullet" && g.activeInHierarchy(); });
         return n;
     }
     int Enemies() const {
         int n = 0;
-        scene->ForEachObject(
-            [&](ss::GameObject& g) { n += g.CompareTag("Enemy") || g.CompareTag("EnemyTank"); });
+        scene->ForEachObject([&](ss::GameObject& g) {
+            n += g.activeInHierarchy() && (g.CompareTag("Enemy") || g.CompareTag("EnemyTank"));
+        });
         return n;
     }
 
@@ -253,12 +258,21 @@ struct Twin {
         if (!bulletShape) bulletShape = ownShape.get();
         btVector3 inertia(0, 0, 0);
         const_cast<btCollisionShape*>(bulletShape)->calculateLocalInertia(1.0f, inertia);
+        // A round moves 1.6 m a step, eight times its radius: like the
+        // engine's, it sweeps a sphere of half its radius along each step
+        // (Bullet's continuous collision), or it could pass through a wall.
+        btVector3 lo, hi;
+        bulletShape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = 0.5f * (hi - lo);
+        const float ccd = 0.5f * std::min({half.x(), half.y(), half.z()});
         bullets.reserve(360);
         for (int i = 0; i < 360; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(
                 1.0f, nullptr, const_cast<btCollisionShape*>(bulletShape), inertia);
             info.m_startWorldTransform.setOrigin(btVector3(0, -1000.0f - i * 2.0f, 0));
             auto b = std::make_unique<btRigidBody>(info);
+            b->setCcdMotionThreshold(ccd);
+            b->setCcdSweptSphereRadius(ccd);
             b->setGravity(btVector3(0, 0, 0));
             b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             b->setActivationState(DISABLE_DEACTIVATION);
@@ -482,10 +496,12 @@ void BM_Level20Frame(benchmark::State& state) {
     }
     const long long before = ss::bench::Mallocs();
     long long frames = 0;
+    ss::bench::CallgrindWindowOpen();
     for (auto _ : state) {
         level.Frame();
         ++frames;
     }
+    ss::bench::CallgrindWindowClose("BM_Level20Frame");
     Count(state, before, frames);
     state.counters["projectiles"] = level.LiveBullets();
     state.counters["enemies"] = level.Enemies();
@@ -508,10 +524,12 @@ void BM_Level20RawTwin(benchmark::State& state) {
     Twin twin(level);
     const long long before = ss::bench::Mallocs();
     long long frames = 0;
+    ss::bench::CallgrindWindowOpen();
     for (auto _ : state) {
         twin.Frame();
         ++frames;
     }
+    ss::bench::CallgrindWindowClose("BM_Level20RawTwin");
     Count(state, before, frames);
     int live = 0;
     for (const Twin::Shot& s : twin.bullets) live += s.endsAt >= 0.0;
