@@ -54,15 +54,18 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kCivilians = 100;
 constexpr int kExtraEnemies = 6;
 constexpr int kGuns = 24;
-// Above the sheds and the enemies: the rounds fly their whole lifetime
-// (a level's fire mostly misses), so 350 stay in the air; what they strike is
-// the chimneys and the district's edge walls.
+// Above the sheds and the enemies, so most rounds fly their whole lifetime
+// (a level's fire mostly misses); what they strike is the chimneys, the
+// district's edge walls and each other.
 constexpr float kGunHeight = 25.0f;
 constexpr float kBulletSpeed = 80.0f;
 constexpr float kBulletLifetime = 2.0f;
-// 350 live at 2 s each: 175 a second, a twin volley from each of three guns
-// every other frame or so.
-constexpr double kBulletsPerSecond = 175.0;
+// 225 a second at 2 s each, a twin volley from two guns every frame or so:
+// with the rounds that strike something ended early, about 350 are in the
+// air on average (the benchmarks report the mean they saw).
+constexpr double kBulletsPerSecond = 225.0;
+// The twin's rounds, recycled in turn: room for all 450 a lifetime fires.
+constexpr int kTwinRounds = 480;
 
 // A pedestrian's loop as the twin walks it: the four corners of a block.
 struct Loop {
@@ -265,8 +268,8 @@ struct Twin {
         bulletShape->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 half = 0.5f * (hi - lo);
         const float ccd = 0.5f * std::min({half.x(), half.y(), half.z()});
-        bullets.reserve(360);
-        for (int i = 0; i < 360; ++i) {
+        bullets.reserve(kTwinRounds);
+        for (int i = 0; i < kTwinRounds; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(
                 1.0f, nullptr, const_cast<btCollisionShape*>(bulletShape), inertia);
             info.m_startWorldTransform.setOrigin(btVector3(0, -1000.0f - i * 2.0f, 0));
@@ -471,6 +474,11 @@ struct Twin {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::unique_ptr<btSphereShape> ownShape;
     std::vector<Shot> bullets;
+    int LiveBullets() const {
+        int n = 0;
+        for (const Shot& s : bullets) n += s.endsAt >= 0.0;
+        return n;
+    }
     std::vector<Mover> movers;
     std::vector<double> flashes = std::vector<double>(512, 0.0);
     dtCrowd* crowd = nullptr;
@@ -481,6 +489,22 @@ struct Twin {
     double due = 0.0, clock = 0.0, accumulator = 0.0, phase = 0.0;
     int gun = 0;
     size_t next = 0, flash = 0;
+};
+
+// The number of rounds in the air swings with what the guns face, so the
+// benchmarks report its mean over the timed frames, counted off the clock.
+struct Sampler {
+    static constexpr long long kEvery = 60;
+    double sum = 0.0;
+    int samples = 0;
+    template <class F>
+    void Take(benchmark::State& state, F count) {
+        state.PauseTiming();
+        sum += count();
+        ++samples;
+        state.ResumeTiming();
+    }
+    double mean() const { return samples ? sum / samples : 0.0; }
 };
 
 void Count(benchmark::State& state, long long before, long long frames) {
@@ -497,13 +521,14 @@ void BM_Level20Frame(benchmark::State& state) {
     const long long before = ss::bench::Mallocs();
     long long frames = 0;
     ss::bench::CallgrindWindowOpen();
+    Sampler live;
     for (auto _ : state) {
         level.Frame();
-        ++frames;
+        if (++frames % Sampler::kEvery == 0) live.Take(state, [&] { return level.LiveBullets(); });
     }
     ss::bench::CallgrindWindowClose("BM_Level20Frame");
     Count(state, before, frames);
-    state.counters["projectiles"] = level.LiveBullets();
+    state.counters["projectiles"] = live.mean();
     state.counters["enemies"] = level.Enemies();
     state.counters["cars"] =
         level.scene->Find("/TrafficSpawner")->GetComponent<ss::TrafficSpawner>()->activeCars();
@@ -525,15 +550,14 @@ void BM_Level20RawTwin(benchmark::State& state) {
     const long long before = ss::bench::Mallocs();
     long long frames = 0;
     ss::bench::CallgrindWindowOpen();
+    Sampler live;
     for (auto _ : state) {
         twin.Frame();
-        ++frames;
+        if (++frames % Sampler::kEvery == 0) live.Take(state, [&] { return twin.LiveBullets(); });
     }
     ss::bench::CallgrindWindowClose("BM_Level20RawTwin");
     Count(state, before, frames);
-    int live = 0;
-    for (const Twin::Shot& s : twin.bullets) live += s.endsAt >= 0.0;
-    state.counters["projectiles"] = live;
+    state.counters["projectiles"] = live.mean();
     state.counters["agents"] = static_cast<double>(twin.agents.size() + twin.enemyAgents.size());
     state.counters["kinematic"] = static_cast<double>(twin.movers.size());
 }

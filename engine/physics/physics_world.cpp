@@ -19,6 +19,8 @@ namespace ss {
 
 namespace {
 
+constexpr size_t kCollidersPerSlot = 8;
+
 // Parked objects wait far below the level, each at its own spot so that
 // they never overlap one another in the broadphase.
 btVector3 ParkingSpot(uint32_t slot, float layer) {
@@ -116,6 +118,11 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         fresh.isStatic = isStatic;
         fresh.info = std::make_unique<ProxyInfo>();
         fresh.info->body = slot;
+        // Slots pass between objects (a round's slot goes to a traffic car
+        // next): lists with room for a few colliders from the start keep a
+        // bigger object taking a smaller one's slot from reaching the heap.
+        fresh.colliders.reserve(kCollidersPerSlot);
+        fresh.children.reserve(kCollidersPerSlot);
         if (!isStatic) MakeRigidBody(fresh, slot);
     }
     BodyRecord& b = bodies_[slot];
