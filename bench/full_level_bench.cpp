@@ -1,20 +1,21 @@
 // The last level in steady state, on one core: the level manager's wave of 14
 // and six more enemies of mixed kinds, 100 civilians walking their way-point
-// loops round the blocks (the level's 32 and copies of them), 20 traffic cars, about 350 live
-// projectiles fired in twin volleys with their muzzle flashes and strike effects, the interface,
-// the countdown, the minimap. One iteration is one engine frame of 1/60 s.
-// Heap allocations are counted at malloc, so Bullet's and Detour's own count
-// too; none should happen once the pools have grown.
+// loops round the blocks (the level's 32 and copies of them), 20 traffic
+// cars, about 350 projectiles in the air fired in twin volleys with their
+// muzzle flashes and strike effects, the interface, the countdown, the
+// minimap. One iteration is one engine frame of 1/60 s. Heap allocations
+// are counted at malloc, so Bullet's and Detour's own count too; none should
+// happen once the pools have grown.
 //
 // Beside it, in the same run, a twin that drives raw Bullet and raw
 // DetourCrowd the way a Bullet and Detour user would: a copy of the level's
-// whole collision world, the same projectile scheme (the same bodies, rate,
-// speed, lifetime and continuous collision, recycled by teleport, ended at
-// their first contact),
-// the cars moved as kinematic bodies, and one crowd of the same agents on the
-// same navigation mesh walking the same loops. Its frame is the fixed steps
-// of the same frame time, the contact scan and the crowd update. The ratio of
-// the two frames is what the engine, the kits and the game's scripts add.
+// whole collision world tested by the same pair rule, the same projectile
+// scheme (the same bodies, rate, speed, lifetime and continuous collision,
+// recycled by teleport, ended at their first contact), the cars moved as
+// kinematic bodies, and one crowd of the same agents on the same navigation
+// mesh walking the same loops. Its frame is the fixed steps of the same frame
+// time, the contact scan and the crowd update. The ratio of the two frames is
+// what the engine, the kits and the game's scripts add.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -33,6 +34,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_world.h"
+#include "engine/physics/collision_filter.h"
 #include "engine/physics/physics_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/engine.h"
@@ -180,15 +182,48 @@ struct Level {
     int gun = 0;
 };
 
-// The same pair filter the engine's world uses for fixed geometry: two
-// immobile objects never meet.
-struct NoFixedPairs final : btOverlapFilterCallback {
+// The pairs the engine's world tests for the same level, as a Bullet user
+// writes its rules: two objects that never move never meet, nor do two parts
+// of one body; a trigger volume meets anything when one side moves (the
+// game's triggers report fixed geometry too, so the robot shooters'
+// detection spheres sweep the buildings); solids meet when one side is a
+// dynamic body. The engine also tests its walkers' capsules against the
+// buildings, to push them out; the twin's walkers are crowd agents, which
+// the navigation mesh keeps off the walls, so it leaves those out. What each
+// copy is, the twin reads off the engine's own record of the object.
+enum TwinKind : int {
+    kMoves = 1,
+    kTrigger = 2,
+    kDynamic = 4,
+    kOff = 8,
+};
+
+int KindOf(const btCollisionObject& o) {
+    const ss::ProxyInfo* info = ss::InfoOf(&o);
+    if (!info || !info->live) return kOff;
+    int kind = info->immobile() ? 0 : kMoves;
+    if (info->trigger) kind |= kTrigger;
+    if (info->motion == ss::ProxyMotion::Dynamic) kind |= kDynamic;
+    return kind;
+}
+
+int BodyOf(const btCollisionObject& o) {
+    const ss::ProxyInfo* info = ss::InfoOf(&o);
+    return info ? static_cast<int>(info->body) : -1;
+}
+
+struct TwinPairs final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
-               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        const int either = a->getUserIndex() | b->getUserIndex();
+        if (either & kOff) return false;
+        if (a->getUserIndex2() == b->getUserIndex2()) return false;  // one body
+        if (!(either & kMoves)) return false;
+        return (either & (kTrigger | kDynamic)) != 0;
     }
 };
 
@@ -239,6 +274,8 @@ struct Twin {
                 info.m_startWorldTransform = o->getWorldTransform();
                 auto b = std::make_unique<btRigidBody>(info);
                 b->setAngularFactor(rb->getAngularFactor());
+                b->setUserIndex(KindOf(*o));
+                b->setUserIndex2(BodyOf(*o));
                 world.addRigidBody(b.get(), group, mask);
                 objects.push_back(std::move(b));
             } else {
@@ -253,6 +290,8 @@ struct Twin {
                     c->setActivationState(DISABLE_DEACTIVATION);
                     movers.push_back({c.get(), o->getWorldTransform()});
                 }
+                c->setUserIndex(KindOf(*o));
+                c->setUserIndex2(BodyOf(*o));
                 world.addCollisionObject(c.get(), group, mask);
                 objects.push_back(std::move(c));
             }
@@ -279,6 +318,8 @@ struct Twin {
             b->setGravity(btVector3(0, 0, 0));
             b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             b->setActivationState(DISABLE_DEACTIVATION);
+            b->setUserIndex(kMoves | kDynamic);
+            b->setUserIndex2(-2 - i);  // a body of its own
             world.addRigidBody(b.get());
             bullets.push_back(Shot{b.get(), -1.0, {}, {}, 0, 0.0f});
             b->setUserPointer(&bullets.back());
@@ -470,7 +511,7 @@ struct Twin {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    NoFixedPairs pairFilter;
+    TwinPairs pairFilter;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::unique_ptr<btSphereShape> ownShape;
     std::vector<Shot> bullets;
