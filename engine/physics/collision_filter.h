@@ -42,11 +42,6 @@ struct ProxyInfo {
     bool restKnown = false;
     btTransform restPose;
     btVector3 restLinear, restAngular;
-    // An object's shape and poses when its broadphase box was last worked
-    // out (see PooledDynamicsWorld::updateAabbs).
-    bool boxKnown = false;
-    const btCollisionShape* boxShape = nullptr;
-    btTransform boxPose, boxHeading;
     // Where the object stood, and with which shape, when the dispatcher last
     // looked at one of its pairs, and the pass in which it was first seen
     // there (see FilteredDispatcher).

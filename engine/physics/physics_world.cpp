@@ -230,7 +230,7 @@ void PhysicsWorld::ParkRigidBody(BodyRecord& b, uint32_t slot) {
     }
     b.compound->recalculateLocalAabb();
     if (r->getCollisionShape() != b.compound.get()) r->setCollisionShape(b.compound.get());
-    b.info->boxKnown = false;  // the compound changed in place
+    Pooled().ForgetBox(r);  // the compound changed in place
     b.info->live = false;
     const btTransform spot(btQuaternion::getIdentity(), ParkingSpot(slot, 0));
     r->setWorldTransform(spot);
@@ -584,7 +584,7 @@ void PhysicsWorld::Rebuild(uint32_t slot) {
             }
         }
         b.compound->recalculateLocalAabb();
-        b.info->boxKnown = false;  // the compound changed in place
+        Pooled().ForgetBox(r);  // the compound changed in place
         if (r->getCollisionShape() != shape) r->setCollisionShape(shape);
         b.info->live = !b.children.empty();
         // Continuous collision for anything that moves more than half its
@@ -676,8 +676,12 @@ void PhysicsWorld::ParkPart(ColliderRecord& c) {
     c.partActive = false;
 }
 
+PooledDynamicsWorld& PhysicsWorld::Pooled() {
+    return static_cast<PooledDynamicsWorld&>(*world_);
+}
+
 void PhysicsWorld::RefreshBox(btCollisionObject* object) {
-    if (auto* info = static_cast<ProxyInfo*>(object->getUserPointer())) info->boxKnown = false;
+    Pooled().ForgetBox(object);
     world_->updateSingleAabb(object);
 }
 

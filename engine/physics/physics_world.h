@@ -40,6 +40,7 @@ class BroadphaseFilter;
 class FilteredDispatcher;
 class ShapeCache;
 struct ProxyInfo;
+class PooledDynamicsWorld;
 
 class PhysicsWorld {
   public:
@@ -158,6 +159,7 @@ class PhysicsWorld {
     // Hands the object's box to the broadphase now, after a pose or shape
     // change of ours, and makes the step work it out afresh next time too.
     void RefreshBox(btCollisionObject* object);
+    PooledDynamicsWorld& Pooled();  // world_, which is always one
     void SyncParts();
     void CollectPairs();
     void RecoverMovers();

@@ -28,6 +28,8 @@
 // apart from what moves, and contacts come in another order.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 #include "engine/physics/collision_filter.h"
 #include "engine/physics/same_bits.h"
 
@@ -38,30 +40,42 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void updateAabbs() override {
+        if (boxes_.size() < static_cast<size_t>(m_collisionObjects.size()))
+            boxes_.resize(static_cast<size_t>(m_collisionObjects.size()));
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!o->isStaticObject() && !m_forceUpdateAllAabbs && !o->isActive()) continue;
-            auto* info = static_cast<ProxyInfo*>(o->getUserPointer());
+            // Kept in the order of the object list, beside each other, so the
+            // pass reads them in a stream rather than one object's record at a
+            // time wherever it was made. An entry names its object: one that
+            // another object's removal moved into this place is worked out.
+            Box& box = boxes_[static_cast<size_t>(i)];
             btBroadphaseProxy* proxy = o->getBroadphaseHandle();
             // Bullet stretches a dynamic body's box along its step.
             const bool heading = !o->isStaticOrKinematicObject();
-            if (info && proxy && info->boxKnown && info->boxShape == o->getCollisionShape() &&
-                Same(info->boxPose, o->getWorldTransform()) &&
-                (!heading || Same(info->boxHeading, o->getInterpolationWorldTransform()))) {
+            if (box.object == o && proxy && box.shape == o->getCollisionShape() &&
+                Same(box.pose, o->getWorldTransform()) &&
+                (!heading || Same(box.heading, o->getInterpolationWorldTransform()))) {
                 const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
                 m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
                 continue;
             }
             updateSingleAabb(o);
-            if (info) {
-                // A box too large to be real switches the object off and is
-                // not handed on; such an object is worked out every time.
-                info->boxKnown = o->getActivationState() != DISABLE_SIMULATION;
-                info->boxShape = o->getCollisionShape();
-                info->boxPose = o->getWorldTransform();
-                info->boxHeading = o->getInterpolationWorldTransform();
-            }
+            // A box too large to be real switches the object off and is not
+            // handed on; such an object is worked out every time.
+            box.object = o->getActivationState() != DISABLE_SIMULATION ? o : nullptr;
+            box.shape = o->getCollisionShape();
+            box.pose = o->getWorldTransform();
+            box.heading = o->getInterpolationWorldTransform();
         }
+    }
+
+    // The next step works the object's box out afresh: called whenever the
+    // world moves or reshapes an object itself.
+    void ForgetBox(const btCollisionObject* o) {
+        const int i = o->getWorldArrayIndex();
+        if (i >= 0 && static_cast<size_t>(i) < boxes_.size() && boxes_[i].object == o)
+            boxes_[i].object = nullptr;
     }
 
   protected:
@@ -112,6 +126,14 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
     }
 
   private:
+    // An object's shape and poses when its broadphase box was last worked out.
+    struct Box {
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        btTransform pose, heading;
+    };
+    std::vector<Box> boxes_;
+
     template <class T>
     static bool Same(const T& a, const T& b) {
         return SameBits(a, b);
