@@ -59,8 +59,9 @@ PhysicsWorld::PhysicsWorld(glm::vec3 gravity)
       gravity_(gravity),
       scratch_(std::make_unique<Scratch>()) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    world_ = std::make_unique<PooledDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                   solver_.get(), config_.get());
+    world_ = std::make_unique<PooledDynamicsWorld>(
+        dispatcher_.get(), static_cast<btDbvtBroadphase*>(broadphase_.get()), solver_.get(),
+        config_.get());
     world_->setGravity(bt::ToBt(gravity));
 }
 

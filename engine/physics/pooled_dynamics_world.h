@@ -23,9 +23,14 @@
 // standing geometry, a waiting enemy, or a parked car asleep. The world
 // forgets a box whenever it moves or reshapes an object itself, and a
 // compound body's shape, which changes in place, when it is rebuilt.
+// Handing the broadphase a box it already has only moves the object's record
+// to the list of this step's updates (its tree node holds the box with room
+// to spare, so nothing in the tree changes); that move is made here directly,
+// without the broadphase reading the tree node to find it has nothing to do.
 // Turning Bullet's refresh of sleeping and static objects off altogether
 // would save more, but the broadphase then files the standing geometry
 // apart from what moves, and contacts come in another order.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -37,14 +42,16 @@ namespace ss {
 
 class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
   public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PooledDynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
+                        btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), tree_(broadphase) {}
 
     void updateAabbs() override {
         if (boxes_.size() < static_cast<size_t>(m_collisionObjects.size()))
             boxes_.resize(static_cast<size_t>(m_collisionObjects.size()));
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
-            if (!o->isStaticObject() && !m_forceUpdateAllAabbs && !o->isActive()) continue;
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
             // Kept in the order of the object list, beside each other, so the
             // pass reads them in a stream rather than one object's record at a
             // time wherever it was made. An entry names its object: one that
@@ -56,8 +63,7 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
             if (box.object == o && proxy && box.shape == o->getCollisionShape() &&
                 Same(box.pose, o->getWorldTransform()) &&
                 (!heading || Same(box.heading, o->getInterpolationWorldTransform()))) {
-                const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-                m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+                Restage(static_cast<btDbvtProxy*>(proxy));
                 continue;
             }
             updateSingleAabb(o);
@@ -126,6 +132,37 @@ class PooledDynamicsWorld final : public btDiscreteDynamicsWorld {
     }
 
   private:
+    // What the broadphase does with a box equal to the one it holds. A record
+    // in the moving set keeps its tree node, whose box (this one, or one
+    // grown from it) still holds it, and goes to the front of the current
+    // step's list; records left out of a step's list are moved to the
+    // standing set when the broadphase next collides. A record in the
+    // standing set goes back to the moving set, which the broadphase itself
+    // does.
+    void Restage(btDbvtProxy* proxy) {
+        btDbvtBroadphase& tree = *tree_;
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+            const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+            tree.setAabb(proxy, lo, hi, m_dispatcher1);
+            return;
+        }
+        ++tree.m_updates_call;
+        btDbvtProxy*& from = tree.m_stageRoots[proxy->stage];
+        if (proxy->links[0])
+            proxy->links[0]->links[1] = proxy->links[1];
+        else
+            from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        btDbvtProxy*& to = tree.m_stageRoots[tree.m_stageCurrent];
+        proxy->stage = tree.m_stageCurrent;
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to) to->links[0] = proxy;
+        to = proxy;
+    }
+
+    btDbvtBroadphase* tree_;
+
     // An object's shape and poses when its broadphase box was last worked out.
     struct Box {
         const btCollisionObject* object = nullptr;
