@@ -73,10 +73,12 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!options.scenario || options.scene)
         if (!app.LoadStartScene()) return 1;
 
+    const game::SkillProfile skill =
+        game::SkillProfile::Named(options.skill.value_or("expert")).value_or(game::SkillProfile{});
     std::unique_ptr<Frontend> frontend;
     if (options.autopilot && options.headless) {
-        frontend =
-            std::make_unique<AutopilotRunner>(autopilotLevel, options.levels, options.record);
+        frontend = std::make_unique<AutopilotRunner>(autopilotLevel, options.levels, options.record,
+                                                     skill);
     } else if (options.autopilot) {
         // In a window the autopilot is an attract mode a player takes over.
         Options attract = options;
@@ -84,8 +86,8 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         frontend = MakeWindowFrontend(attract);
         if (!frontend) {
             err << "steelstride: no window could be opened; the autopilot plays headless\n";
-            frontend =
-                std::make_unique<AutopilotRunner>(autopilotLevel, options.levels, options.record);
+            frontend = std::make_unique<AutopilotRunner>(autopilotLevel, options.levels,
+                                                         options.record, skill);
         }
     } else if (options.scenario) {
         auto runner = std::make_unique<ScenarioRunner>(std::move(script), out, err);

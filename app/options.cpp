@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/autopilot/skill_profile.h"
+
 namespace ss::app {
 
 namespace {
@@ -134,6 +136,13 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             }
         } else if (name == "--record") {
             if (value(v)) o.record = v;
+        } else if (name == "--skill") {
+            if (value(v)) {
+                if (!game::SkillProfile::Named(v))
+                    r.error = "--skill needs novice, casual or expert, got '" + v + "'";
+                else
+                    o.skill = v;
+            }
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
@@ -159,6 +168,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                                 : "--window");
     if (r.error.empty() && !o.autopilot && (o.level || o.levels != 1 || o.record))
         r.error = "--level, --levels and --record go with --autopilot";
+    if (r.error.empty() && !o.autopilot && o.skill) r.error = "--skill goes with --autopilot";
     if (r.error.empty() && o.autopilot && !o.headless && (o.levels != 1 || o.record))
         r.error = "--levels and --record go with --autopilot --headless";
     if (r.error.empty() && o.autopilot && (o.scenario || o.screenshot || o.frames))
@@ -174,7 +184,7 @@ std::string HelpText() {
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
            "                   [--monkey SECONDS] [--screenshot FILE] [--size WxH] [--ads MODE]\n"
            "                   [--platform NAME] [--autopilot [--level N] [--levels K]\n"
-           "                   [--record FILE]] [--help]\n"
+           "                   [--record FILE] [--skill NAME]] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -210,6 +220,8 @@ std::string HelpText() {
            "                   stored current level)\n"
            "  --levels K       with --autopilot --headless: play K levels in a row (default 1)\n"
            "  --record FILE    with --autopilot --headless: write its touches as a scenario\n"
+           "  --skill NAME     with --autopilot: play as a novice, casual or expert player\n"
+           "                   (default expert; see docs/autopilot.md)\n"
            "  --help           show this text\n";
 }
 

@@ -46,6 +46,9 @@ struct Options {
     std::optional<int> level;
     int levels = 1;
     std::optional<std::string> record;
+    // How well the autopilot plays: "novice", "casual" or "expert"
+    // (default).
+    std::optional<std::string> skill;
 };
 
 struct ParsedOptions {

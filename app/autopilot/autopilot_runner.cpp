@@ -91,7 +91,7 @@ int AutopilotRunner::Run(Application& app) {
     auto previousInt = std::signal(SIGINT, RequestAutopilotStop);
     auto previousTerm = std::signal(SIGTERM, RequestAutopilotStop);
 
-    game::Autopilot pilot(level_);
+    game::Autopilot pilot(level_, skill_);
     std::vector<game::PilotTouch> touches;
     int64_t frame = 0, written = 0;
     int won = 0;

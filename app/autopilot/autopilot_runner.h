@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/frontend.h"
+#include "game/autopilot/skill_profile.h"
 
 namespace ss::app {
 
@@ -17,14 +18,16 @@ class AutopilotRunner final : public Frontend {
   public:
     // `level`: the level number a player sees to start at; `levels` in a
     // row, each won one continued by its win panel's Next.
-    AutopilotRunner(int level, int levels, std::optional<std::string> record)
-        : level_(level), levels_(levels), record_(std::move(record)) {}
+    AutopilotRunner(int level, int levels, std::optional<std::string> record,
+                    game::SkillProfile skill = game::SkillProfile::Expert())
+        : level_(level), levels_(levels), record_(std::move(record)), skill_(skill) {}
     int Run(Application& app) override;
 
   private:
     int level_ = 0;
     int levels_ = 1;
     std::optional<std::string> record_;
+    game::SkillProfile skill_;
 };
 
 }  // namespace ss::app

@@ -265,7 +265,9 @@ int WindowRunner::Interactive(Application& app) {
     // of what it holds and the player has the game from that moment.
     std::optional<game::Autopilot> pilot;
     if (options_.autopilot) {
-        pilot.emplace(options_.level.value_or(1));
+        pilot.emplace(options_.level.value_or(1),
+                      game::SkillProfile::Named(options_.skill.value_or("expert"))
+                          .value_or(game::SkillProfile{}));
         window_->SetTitle("Steelstride (autopilot: press any key to play)");
     }
     std::vector<game::PilotTouch> touches;

@@ -8,12 +8,14 @@
 // finger or a key would, so whatever it does a player could do.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/ref.h"
 #include "game/autopilot/retreat_choice.h"
+#include "game/autopilot/skill_profile.h"
 #include "game/autopilot/target_choice.h"
 
 namespace ss {
@@ -49,8 +51,8 @@ class Autopilot {
     enum class Outcome { Playing, Won, Lost };
 
     // `levelNumber` is the level a player sees (1 to 20) to pick in level
-    // select.
-    explicit Autopilot(int levelNumber);
+    // select; `skill` how well it plays.
+    explicit Autopilot(int levelNumber, SkillProfile skill = SkillProfile::Expert());
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -71,6 +73,7 @@ class Autopilot {
     const PilotKills& kills() const { return kills_; }
     int points() const { return points_; }
     float healthLeft() const { return health_; }
+    const SkillProfile& skill() const { return skill_; }
 
   private:
     struct Seen {
@@ -84,7 +87,12 @@ class Autopilot {
         glm::vec3 position{0.0f};
         FoeKind kind = FoeKind::Soldier;
         bool inSight = true;  // nothing solid between the guns and it
-        GameObject* object = nullptr;
+        Ref<GameObject> object;
+    };
+    // What it saw at a moment, kept for as long as it takes to react.
+    struct Glimpse {
+        double at = 0.0;
+        std::vector<Foe> foes;
     };
     // How near it stands to an enemy of a kind: backs off inside `nearest`,
     // walks on beyond `farthest`.
@@ -94,19 +102,33 @@ class Autopilot {
     };
 
     void Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
-    // What to go for among the live enemies and the traffic cars in reach.
+    // What to go for among the live enemies and the traffic cars in reach,
+    // as it saw them its reaction time ago (left in `foes_`).
     // `beast`: only what a beast's shots and blows reach (no soldiers).
     const Foe* Choose(Scene& scene, const GameObject& form, float health, bool beast = false);
+    // The live enemies and traffic cars in reach now, into `into`.
+    void Look(Scene& scene, const GameObject& form, std::vector<Foe>& into);
+    // Keeps of `foes` what the screen shows: in line of sight or a dot on
+    // the minimap within its range; with none such, the dots on its edge.
+    void KeepShown(std::vector<Foe>& foes);
+    // Keeps `now`'s look and fills `foes_` with the one of the reaction
+    // time ago (nothing, until it has looked that long).
+    void Remember(double now, const std::vector<Foe>& seen);
+    void Forget();
+    // The soldiers' rule (walk into them) is known: always, or once the
+    // game has taught it.
+    bool KnowsSoldiers() const;
     // Several enemies up close, the stomp spent: the beast's shots and blows
     // go on where the robot would wait for its refill.
-    bool BeastSuits(Scene& scene, glm::vec3 at) const;
+    // Not within a rest after the last spell, nor low on health.
+    bool BeastSuits(Scene& scene, glm::vec3 at, double now, float health) const;
     // In the beast: shots and blows at what is near, back to the robot when
     // nothing is or after a while.
     void Beast(Engine& engine, Scene& scene, GameObject& beast, std::vector<PilotTouch>& out);
     void LetGoOfBeast(std::vector<PilotTouch>& out);
     static bool InSight(Scene& scene, const GameObject& robot, glm::vec3 point,
                         const GameObject& foe);
-    static Band BandFor(FoeKind kind, float health);
+    static Band BandFor(FoeKind kind, float health, bool knowsSoldiers = true);
     // The point to walk to next on the way from `from` to `to`: the next
     // corner of a path on the level's navigation mesh, or `to` without one.
     glm::vec3 Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now);
@@ -128,6 +150,7 @@ class Autopilot {
 
     Engine* engine_ = nullptr;  // the one Decide last looked at
     int levelNumber_ = 0;
+    SkillProfile skill_;
     Outcome outcome_ = Outcome::Playing;
     int levelPlayed_ = 0;
     float secondsPlayed_ = 0.0f;
@@ -145,7 +168,14 @@ class Autopilot {
     std::string pressNext_;       // a finished level waits for this press
     bool awaitingLevel_ = false;  // pressed; the old level still shows
     std::vector<Seen> seen_;
-    std::vector<Foe> foes_;                  // reused every frame
+    std::vector<Foe> foes_;        // what it acts on, reused every frame
+    std::vector<Foe> sight_;       // what it sees now, when it reacts late
+    std::vector<Glimpse> memory_;  // a ring of recent looks
+    size_t memoryNext_ = 0;
+    size_t memoryCount_ = 0;
+    // The minimap's dots, each with whether it lies within the map's range
+    // (or on its edge); reused every frame.
+    std::vector<std::pair<const GameObject*, bool>> dots_;
     std::vector<Ref<GameObject>> soldiers_;  // looked up every few frames
     int soldiersAt_ = -1;
     std::vector<Ref<GameObject>> traffic_;     // the hatchbacks, looked up with the soldiers

@@ -12,7 +12,8 @@ constexpr float kOutOfSight = 40.0f;
 constexpr float kKeepTarget = 15.0f;
 }  // namespace
 
-int ChooseTarget(const std::vector<TargetCandidate>& candidates, float health, int pointsShort) {
+int ChooseTarget(const std::vector<TargetCandidate>& candidates, float health, int pointsShort,
+                 bool knowsSoldiers) {
     bool enemyNear = false;
     for (const TargetCandidate& c : candidates)
         if (c.kind != FoeKind::TrafficCar && !c.unreachable && c.distance < kEnemyNear)
@@ -34,7 +35,7 @@ int ChooseTarget(const std::vector<TargetCandidate>& candidates, float health, i
         // Soldiers fall only to the robot's body: a tank or robot shooter in
         // reach hurts more. Low on health, the robot leaves them be and
         // keeps to what it can shoot from afar.
-        if (c.kind == FoeKind::Soldier)
+        if (c.kind == FoeKind::Soldier && knowsSoldiers)
             score = health < kLowHealth ? score + 1000.0f : score * 2.0f;
         if (c.chosen) score -= kKeepTarget;
         if (best < 0 || score < bestScore) {

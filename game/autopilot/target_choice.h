@@ -26,7 +26,10 @@ constexpr int kShortOfPoints = 20;
 constexpr float kLowHealth = 35.0f;
 
 // The index of the candidate to go for, or -1 for none. `pointsShort` is
-// what is still missing to the level's target.
-int ChooseTarget(const std::vector<TargetCandidate>& candidates, float health, int pointsShort);
+// what is still missing to the level's target. `knowsSoldiers`: that they
+// fall only to the robot's body; not knowing it, a soldier is one more
+// enemy to shoot.
+int ChooseTarget(const std::vector<TargetCandidate>& candidates, float health, int pointsShort,
+                 bool knowsSoldiers = true);
 
 }  // namespace ss::game
