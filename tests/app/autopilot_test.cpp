@@ -3,9 +3,11 @@
 // writes down plays the same session again as a scenario of touches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/app_test_helpers.h"
 
@@ -133,6 +135,75 @@ TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
     const RunResult r = RunBinary({"--headless", "--scenario", replay});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
+}
+
+// How well it plays is chosen on the command line: each skill plays the
+// level through to its one line (the expert, the default, exactly as without
+// the option), and a skill it does not know is refused in one line before
+// anything runs.
+TEST(Autopilot, PlaysAtTheSkillItIsGivenAndRefusesOneItDoesNotKnow) {
+    TempDir dir;
+    const std::vector<std::string> level1 = {"--autopilot", "--headless", "--level",
+                                             "1",           "--seed",     "1"};
+    auto run = [&](std::vector<std::string> extra, const std::string& store) {
+        std::vector<std::string> args = level1;
+        args.insert(args.end(), extra.begin(), extra.end());
+        // Every game from a fresh store.
+        std::filesystem::remove(dir.Path(store));
+        args.push_back("--store");
+        args.push_back(dir.Path(store));
+        return RunBinary(args);
+    };
+    const RunResult plain = run({}, "plain.txt");
+    ASSERT_NE(SummaryOf(plain.out), "") << plain.out << plain.err;
+    struct Case {
+        std::vector<std::string> extra;
+        int exitCode;       // -1: won or lost, either is a game played
+        const char* error;  // standard error's one line, or "" for a game played
+    };
+    const Case cases[] = {
+        {{"--skill", "expert"}, 0, ""},
+        {{"--skill=casual"}, -1, ""},
+        {{"--skill", "novice"}, -1, ""},
+        {{"--skill", "wizard"},
+         2,
+         "steelstride: --skill needs novice, casual or expert, got 'wizard'"},
+        {{"--skill", "Novice"},
+         2,
+         "steelstride: --skill needs novice, casual or expert, got 'Novice'"},
+        {{"--skill="}, 2, "steelstride: --skill needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.back());
+        const RunResult r = run(c.extra, "store-of-this-case.txt");
+        if (*c.error) {
+            EXPECT_EQ(r.exitCode, 2);
+            std::string line = c.error;
+            line += " (see --help)\n";
+            EXPECT_EQ(r.err, line);
+            EXPECT_EQ(SummaryOf(r.out), "") << "nothing is played";
+            continue;
+        }
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        } else {
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << r.err;
+        }
+        EXPECT_NE(SummaryOf(r.out).find("autopilot: level 1 "), std::string::npos) << r.out;
+        if (c.extra.back() == "expert") {
+            EXPECT_EQ(SummaryOf(r.out), SummaryOf(plain.out));
+        }
+    }
+    // The last word with no value after it.
+    std::vector<std::string> bare = level1;
+    bare.push_back("--skill");
+    const RunResult noValue = RunBinary(bare);
+    EXPECT_EQ(noValue.exitCode, 2);
+    EXPECT_EQ(noValue.err, "steelstride: --skill needs a value (see --help)\n");
+    // A skill is the autopilot's: not an option of the game played by hand.
+    const RunResult alone = RunBinary({"--headless", "--frames", "1", "--skill", "novice"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_EQ(alone.err, "steelstride: --skill goes with --autopilot (see --help)\n");
 }
 
 // A recorded session: when the world or the enemies change what happens in
