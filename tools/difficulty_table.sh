@@ -6,10 +6,12 @@
 # "Difficulty"). A measurement, not a check: it exits 0 whatever it finds.
 #
 #   tools/difficulty_table.sh [--levels K] [--seeds N] [--skills "novice casual expert"]
-#                             [--jobs J] [--game PATH]
+#                             [--jobs J] [--game PATH] [--taught]
 #
-# Defaults: levels 1 to 6, seeds 1 to 20, all three skills, 4 games at once,
-# the release build's game.
+# Defaults: levels 1 to 6, seeds 1 to 20, all three skills, 4 games at once (at most),
+# the release build's game. --taught starts every game on a store that holds
+# "Taught.Soldier" = 1, as if an earlier level's prompt had taught the novice
+# to walk into soldiers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +20,10 @@ seeds=20
 skills="novice casual expert"
 jobs=4
 game=build/release/app/steelstride
+taught=0
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0" >&2
   exit 2
 }
 whole() { [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] || { echo "difficulty_table: $1 needs a whole number of 1 or more, got '$2'" >&2; exit 2; }; }
@@ -32,10 +35,13 @@ while [ $# -gt 0 ]; do
     --jobs) whole "$1" "${2-}"; jobs=$2; shift 2 ;;
     --skills) skills=${2-}; shift 2 ;;
     --game) game=${2-}; shift 2 ;;
+    --taught) taught=1; shift ;;
     -h|--help) usage ;;
     *) echo "difficulty_table: unknown option '$1'" >&2; usage ;;
   esac
 done
+# The machine is shared: four games at once at most.
+[ "$jobs" -le 4 ] || { echo "difficulty_table: --jobs goes up to 4, got '$jobs'" >&2; exit 2; }
 [ "$levels" -le 20 ] || { echo "difficulty_table: --levels goes up to 20, got '$levels'" >&2; exit 2; }
 for s in $skills; do
   case "$s" in novice|casual|expert) ;; *) echo "difficulty_table: no skill '$s' (novice, casual, expert)" >&2; exit 2 ;; esac
@@ -44,11 +50,15 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ "$taught" = 1 ]; then printf 'store Taught.Soldier 1\n' > "$work/taught.scn"; fi
 
 # One game: its summary line into a file named by skill, level and seed.
 play() {
   local game=$1 work=$2 skill=$3 level=$4 seed=$5
   local name="$work/$skill-$level-$seed"
+  if [ -f "$work/taught.scn" ]; then
+    "$game" --headless --scenario "$work/taught.scn" --store "$name.store" >/dev/null 2>&1
+  fi
   "$game" --autopilot --headless --skill "$skill" --level "$level" --seed "$seed" \
     --store "$name.store" 2>/dev/null | grep '^autopilot: level' > "$name.line" || true
   rm -f "$name.store"
