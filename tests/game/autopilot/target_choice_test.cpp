@@ -21,6 +21,7 @@ TEST(TargetChoice, PicksByDistanceKindSightAndNeed) {
         float health;
         int pointsShort;
         int chosen;
+        bool knowsSoldiers = true;
     };
     const TargetCandidate car20{20.0f, FoeKind::TrafficCar};
     const Case cases[] = {
@@ -78,10 +79,24 @@ TEST(TargetChoice, PicksByDistanceKindSightAndNeed) {
          100.0f,
          100,
          1},
+        // Not yet taught that soldiers fall only to the robot's body, a
+        // player takes one for any enemy, low on health too.
+        {"untaught, a soldier counts at its distance",
+         {{25.0f, FoeKind::Soldier}, {40.0f, FoeKind::Zombie}},
+         100.0f,
+         100,
+         0,
+         false},
+        {"untaught, low on health a soldier is not left be",
+         {{5.0f, FoeKind::Soldier}, {200.0f, FoeKind::Tank}},
+         20.0f,
+         100,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ChooseTarget(c.candidates, c.health, c.pointsShort), c.chosen);
+        EXPECT_EQ(ChooseTarget(c.candidates, c.health, c.pointsShort, c.knowsSoldiers), c.chosen);
     }
 }
 
