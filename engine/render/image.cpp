@@ -4,6 +4,9 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <limits>
+
+#include "engine/core/file_read.h"
 
 namespace ss {
 
@@ -26,8 +29,26 @@ void Bitmap::FlipVertically() {
 }
 
 std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    std::string bytes, why;
+    if (file_read::ReadAll(path, kLargestImageFile, bytes, why) != file_read::Status::Ok)
+        return fail("cannot read the image (" + why + ")");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return fail("cannot read the image (too large)");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    // The header first: a small file can claim a picture of gigabytes.
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels))
+        return fail(std::string("cannot read the image (") + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0 || w > kWidestImage || h > kWidestImage)
+        return fail("the picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels, more than the " + std::to_string(kWidestImage) + " x " +
+                    std::to_string(kWidestImage) + " a picture can be");
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
     if (!pixels) {
         if (error) *error = path + ": cannot read the image (" + stbi_failure_reason() + ")";
         return std::nullopt;
