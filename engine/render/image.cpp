@@ -4,7 +4,6 @@
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <limits>
 
 #include "engine/core/file_read.h"
 
@@ -29,16 +28,23 @@ void Bitmap::FlipVertically() {
 }
 
 std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error) {
+    std::string bytes, why;
+    if (file_read::ReadAll(path, kLargestImageFile, bytes, why) != file_read::Status::Ok) {
+        if (error) *error = path + ": cannot read the image (" + why + ")";
+        return std::nullopt;
+    }
+    return DecodeImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                       path, error);
+}
+
+std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes, const std::string& name,
+                                  std::string* error) {
     const auto fail = [&](const std::string& why) {
-        if (error) *error = path + ": " + why;
+        if (error) *error = name + ": " + why;
         return std::nullopt;
     };
-    std::string bytes, why;
-    if (file_read::ReadAll(path, kLargestImageFile, bytes, why) != file_read::Status::Ok)
-        return fail("cannot read the image (" + why + ")");
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return fail("cannot read the image (too large)");
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (bytes.size() > kLargestImageFile) return fail("cannot read the image (too large)");
+    const stbi_uc* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     // The header first: a small file can claim a picture of gigabytes.
@@ -49,10 +55,7 @@ std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error)
                     " pixels, more than the " + std::to_string(kWidestImage) + " x " +
                     std::to_string(kWidestImage) + " a picture can be");
     stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-    if (!pixels) {
-        if (error) *error = path + ": cannot read the image (" + stbi_failure_reason() + ")";
-        return std::nullopt;
-    }
+    if (!pixels) return fail(std::string("cannot read the image (") + stbi_failure_reason() + ")");
     Bitmap image;
     image.width = w;
     image.height = h;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ inline constexpr size_t kLargestImageFile = 64u << 20;
 // kLargestImageFile bytes whose header says at most kWidestImage a side;
 // the error names the file and why.
 std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error);
+// The same from bytes already read; `name` is for the error only.
+std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes, const std::string& name,
+                                  std::string* error);
 // Writes a PNG; false (and the reason in `error`) when the file cannot be
 // written. An empty image is refused rather than saved as a broken file.
 bool SavePng(const Bitmap& image, const std::string& path, std::string* error);
