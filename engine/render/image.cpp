@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/file_read.h"
@@ -44,6 +45,9 @@ std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes, const std::str
         return std::nullopt;
     };
     if (bytes.size() > kLargestImageFile) return fail("cannot read the image (too large)");
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin()))
+        return fail("not a PNG picture");
     const stbi_uc* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;

@@ -27,7 +27,7 @@ struct Bitmap {
 inline constexpr int kWidestImage = 4096;
 inline constexpr size_t kLargestImageFile = 64u << 20;
 
-// PNG, JPEG, TGA or BMP through stb_image, from a regular file of at most
+// PNG through stb_image, from a regular file of at most
 // kLargestImageFile bytes whose header says at most kWidestImage a side;
 // the error names the file and why.
 std::optional<Bitmap> LoadImageFile(const std::string& path, std::string* error);
