@@ -10,6 +10,25 @@
 
 namespace ss {
 
+namespace {
+// stb_image believes the chunk lengths a PNG claims (a length of 3 GB in a
+// file of a few bytes sends its reader past its buffer); every chunk up to
+// the end marker must lie inside the file first.
+bool ChunksInside(std::span<const uint8_t> bytes) {
+    size_t at = 8;
+    while (true) {
+        if (bytes.size() - at < 12) return false;
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        const bool end = std::equal(bytes.begin() + static_cast<long>(at) + 4,
+                                    bytes.begin() + static_cast<long>(at) + 8, "IEND");
+        at += 12 + length;
+        if (end) return true;
+    }
+}
+}  // namespace
+
 glm::u8vec4 Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -48,6 +67,7 @@ std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes, const std::str
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin()))
         return fail("not a PNG picture");
+    if (!ChunksInside(bytes)) return fail("damaged PNG: a chunk runs past the end of the file");
     const stbi_uc* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
