@@ -1,6 +1,8 @@
 #include "engine/core/json_text.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace ss::json_text {
 
@@ -23,6 +25,44 @@ size_t FindTooDeep(std::string_view text, bool comments, int maxDepth) {
         } else if (c == ']' || c == '}') {
             // Unbalanced closers are the parser's to report.
             depth = std::max(depth - 1, 0);
+        }
+    }
+    return std::string_view::npos;
+}
+
+size_t FindRepeatedKey(std::string_view text, bool comments, std::string* key) {
+    struct Level {
+        bool object;
+        bool expectKey;
+        std::unordered_set<std::string_view> keys;
+    };
+    std::vector<Level> open;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i;
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            if (open.empty() || !open.back().object || !open.back().expectKey) continue;
+            open.back().expectKey = false;
+            const std::string_view name = text.substr(start + 1, std::min(i, n) - start - 1);
+            if (!open.back().keys.insert(name).second) {
+                if (key) *key = std::string(name);
+                return start;
+            }
+        } else if (comments && c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n') ++i;
+        } else if (comments && c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? n : end + 1;
+        } else if (c == '{' || c == '[') {
+            open.push_back({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            // Unbalanced closers are the parser's to report.
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object) {
+            open.back().expectKey = true;
         }
     }
     return std::string_view::npos;

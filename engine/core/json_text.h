@@ -26,6 +26,11 @@ struct Problem {
 // npos. Strings and (when `comments`) // and /* */ comments are skipped.
 size_t FindTooDeep(std::string_view text, bool comments, int maxDepth = kMaxDepth);
 
+// The offset of the first key that repeats a key of the same object (the
+// JSON library would keep the last and drop the first without a word), or
+// npos; `key` gets its text. Keys compare as written, escapes and all.
+size_t FindRepeatedKey(std::string_view text, bool comments, std::string* key);
+
 // "line 3, column 7" of a byte offset (both from 1).
 std::string LineColumn(std::string_view text, size_t byte);
 
@@ -82,13 +87,20 @@ class Builder {
 }  // namespace detail
 
 // Parses `text` into `out`; false with `problem` set when the text is not
-// JSON, holds a number beyond a double or nests deeper than `kMaxDepth`.
+// JSON, holds a number beyond a double, repeats a key in one object or nests
+// deeper than `kMaxDepth`.
 template <class Json>
 bool Parse(std::string_view text, bool comments, Json& out, Problem& problem) {
     out = Json();
     if (const size_t deep = FindTooDeep(text, comments); deep != std::string_view::npos) {
         problem = {deep, false,
                    "nested more than " + std::to_string(kMaxDepth) + " arrays and objects deep"};
+        return false;
+    }
+    std::string key;
+    if (const size_t again = FindRepeatedKey(text, comments, &key);
+        again != std::string_view::npos) {
+        problem = {again, false, "the key \"" + key + "\" appears twice in one object"};
         return false;
     }
     detail::Builder<Json> builder(out);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ struct FieldInfo {
     // somewhere, any other field must be written in the content. Checked by the
     // content loader after references are resolved; see docs/content.md.
     bool required = false;
+    // Sizes and counts content may give: every number of the field's value
+    // (each component of a vector, each element of an array) must lie in
+    // [least, most]. Fields without it take any number their type holds.
+    struct Bounds {
+        double least, most;
+    };
+    std::optional<Bounds> within;
     std::function<Value(const Object&)> get;
     // Returns an empty string on success, otherwise what was wrong.
     std::function<std::string(Object&, const Value&)> set;

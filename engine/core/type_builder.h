@@ -232,6 +232,13 @@ class TypeBuilder {
             info_.fields.back().required = true;
         return *this;
     }
+    // Bounds every number content gives the field added last must keep
+    // (sizes and counts: a font 2e9 pixels tall is a broken file, not a
+    // choice): `.Field("fontSize", &Text::fontSize).Within(1, 512)`.
+    TypeBuilder& Within(double least, double most) {
+        if (!info_.fields.empty()) info_.fields.back().within = FieldInfo::Bounds{least, most};
+        return *this;
+    }
     // A load-time rule over the whole component (see TypeInfo::contentCheck).
     TypeBuilder& ContentCheck(std::string (*check)(const T&)) {
         info_.contentCheck = [check](const Object& o) { return check(static_cast<const T&>(o)); };

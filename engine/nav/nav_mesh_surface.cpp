@@ -23,8 +23,10 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
         .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb_)
         .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope_)
         .Field("cellSize", &NavMeshSurface::cellSize_)
+        .Within(0.01, 10)
         .Field("cellHeight", &NavMeshSurface::cellHeight_)
         .Field("tileSize", &NavMeshSurface::tileSize_)
+        .Within(8, 1024)
         .Property("progress", &NavMeshSurface::progress);
 }
 

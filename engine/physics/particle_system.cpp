@@ -25,6 +25,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Within(0, 10000)
         .Field("spreadAngle", &ParticleSystem::spreadAngle)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)

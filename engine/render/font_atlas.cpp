@@ -2,29 +2,20 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/file_read.h"
+#include "engine/render/font_check.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace ss {
 namespace {
-uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
-    return (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) |
-           d[at + 3];
-}
-// stb_truetype trusts the offsets a file claims; a truncated or damaged file
-// is refused here instead of being read past its end.
-bool TablesInside(const std::vector<uint8_t>& d, int fontOffset) {
-    const size_t base = static_cast<size_t>(fontOffset);
-    if (base + 12 > d.size()) return false;
-    const size_t tables = (size_t{d[base + 4]} << 8) | d[base + 5];
-    if (tables == 0 || base + 12 + tables * 16 > d.size()) return false;
-    for (size_t i = 0; i < tables; ++i) {
-        const size_t record = base + 12 + i * 16;
-        const uint64_t offset = ReadU32(d, record + 8), length = ReadU32(d, record + 12);
-        if (offset + length > d.size()) return false;
-    }
-    return true;
+// Every character the atlas holds, in the order of its glyph table.
+std::vector<uint32_t> BakedCodepoints(int asciiFirst, int asciiCount, int latinFirst,
+                                      int latinCount) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < asciiCount; ++i) out.push_back(static_cast<uint32_t>(asciiFirst + i));
+    for (int i = 0; i < latinCount; ++i) out.push_back(static_cast<uint32_t>(latinFirst + i));
+    return out;
 }
 }  // namespace
 
@@ -66,13 +57,15 @@ uint32_t NextCodepoint(std::string_view text, size_t* pos) {
 
 std::optional<FontAtlas> FontAtlas::Load(const std::string& path, float bakePixelHeight,
                                          std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = path + ": cannot open the font file";
+    // The fonts a game ships are a few hundred kilobytes; a font of tens of
+    // megabytes is not one of them.
+    constexpr size_t kLargestFont = 32u << 20;
+    std::string text, why;
+    if (file_read::ReadAll(path, kLargestFont, text, why) != file_read::Status::Ok) {
+        if (error) *error = path + ": cannot open the font file: " + why;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     return FromMemory(std::move(bytes), bakePixelHeight, path, error);
 }
 
@@ -88,8 +81,13 @@ std::optional<FontAtlas> FontAtlas::FromMemory(std::vector<uint8_t> ttf, float b
     const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     stbtt_fontinfo info;
     if (offset < 0) return fail("not a TrueType or OpenType font");
-    if (!TablesInside(ttf, offset))
-        return fail("damaged font: a table lies past the end of the file");
+    // stb trusts every offset the file gives; nothing reaches it before the
+    // reads it will make for these characters are known to stay inside.
+    const std::vector<uint32_t> codepoints =
+        BakedCodepoints(kAsciiFirst, kAsciiCount, kLatinFirst, kLatinCount);
+    FontCheck check(ttf, offset);
+    std::string why;
+    if (!check.CheckForBaking(codepoints, why)) return fail(why);
     if (!stbtt_InitFont(&info, ttf.data(), offset)) return fail("not a TrueType or OpenType font");
     if (!(bakePixelHeight >= 4.0f && bakePixelHeight <= 256.0f))
         return fail("bake size must be between 4 and 256 pixels");
@@ -142,12 +140,10 @@ std::optional<FontAtlas> FontAtlas::FromMemory(std::vector<uint8_t> ttf, float b
     atlas.lineHeight_ = (ascent - descent + gap) * scale;
 
     atlas.kerning_.assign(kAsciiCount * kAsciiCount, 0.0f);
-    if (info.kern || info.gpos) {
-        for (int a = 0; a < kAsciiCount; ++a)
-            for (int b = 0; b < kAsciiCount; ++b)
-                atlas.kerning_[a * kAsciiCount + b] =
-                    stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * scale;
-    }
+    for (int a = 0; a < kAsciiCount; ++a)
+        for (int b = 0; b < kAsciiCount; ++b)
+            atlas.kerning_[a * kAsciiCount + b] =
+                check.Kerning(kAsciiFirst + a, kAsciiFirst + b) * scale;
     return atlas;
 }
 

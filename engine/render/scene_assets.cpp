@@ -4,21 +4,18 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/render/primitives.h"
 
 namespace ss {
 
-namespace {
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
-}  // namespace
-
 std::vector<std::filesystem::path> FontCandidates(const std::filesystem::path& contentRoot,
                                                   std::string_view name) {
-    const std::string file = std::string(name) + ".ttf";
+    // The game's fonts ship with its content: text looks the same on every
+    // machine, and no font the content did not bring is ever read.
     std::vector<std::filesystem::path> out;
-    if (!contentRoot.empty()) out.push_back(contentRoot / "fonts" / file);
-    out.push_back(std::filesystem::path(kSystemFontFolder) / file);
+    if (!contentRoot.empty()) out.push_back(contentRoot / "fonts" / (std::string(name) + ".ttf"));
     return out;
 }
 
@@ -50,6 +47,13 @@ int SceneAssets::LoadFolder(TextureMap& map, const char* folder) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".png")
             files.push_back(entry.path());
+    // A picture that is a link to a file elsewhere is not the content's.
+    std::erase_if(files, [&](const std::filesystem::path& file) {
+        std::string why;
+        if (file_read::ResolvesInside(root_, file, why)) return false;
+        log::Error("picture not loaded: " + file.string() + ": " + why);
+        return true;
+    });
     std::sort(files.begin(), files.end());
     int loaded = 0;
     for (const std::filesystem::path& file : files) {
@@ -91,6 +95,11 @@ const Font* SceneAssets::FindFont(std::string_view name) {
 const Font* SceneAssets::LoadFont(const std::string& name) {
     std::string errors;
     for (const std::filesystem::path& path : FontCandidates(root_, name)) {
+        std::string outside;
+        if (!file_read::ResolvesInside(root_ / "fonts", path, outside)) {
+            errors += "; " + outside;
+            continue;
+        }
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         std::string error;
@@ -103,7 +112,7 @@ const Font* SceneAssets::LoadFont(const std::string& name) {
     }
     fonts_[name] = nullptr;
     log::Error(
-        "font '" + name + "' not found in the content's fonts/ or " + kSystemFontFolder + errors +
+        "font '" + name + "' not loaded from the content's fonts/" + errors +
         (name == kDefaultFont ? "; interface text is not drawn" : "; the default font is used"));
     return nullptr;
 }

@@ -4,6 +4,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// The game's pictures are PNG; the other decoders would only be more
+// parsers for a damaged file to reach.
+#define STBI_ONLY_PNG
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -25,6 +25,27 @@ int Height(const PlannedObject& o) {
     return h + 1;
 }
 
+// The first number of `value` (itself, or inside its arrays) outside the
+// bounds, as text; empty when all are inside.
+std::string OutOfBounds(const ContentJson& value, const FieldInfo::Bounds& b) {
+    if (value.is_number()) {
+        const double v = value.get<double>();
+        if (v >= b.least && v <= b.most) return "";
+        return value.dump();
+    }
+    if (value.is_array())
+        for (const ContentJson& e : value)
+            if (std::string bad = OutOfBounds(e, b); !bad.empty()) return bad;
+    return "";
+}
+
+std::string Number(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
 std::string TooDeep() {
     return "objects nest more than " + std::to_string(ContentCompiler::kMaxNesting) +
            " deep (children, and templates inside templates)";
@@ -49,6 +70,20 @@ ContentPlace ContentCompiler::Place(const std::string& file, const std::string& 
     if (it == fileIndex_.end())
         it = fileIndex_.emplace(file, static_cast<uint32_t>(fileIndex_.size())).first;
     return {it->second, pointer};
+}
+
+bool ContentCompiler::Spend(Size cost, const std::string& file, const std::string& pointer,
+                            const std::string& what) {
+    if (tooLarge_) return false;
+    built_.objects += cost.objects;
+    built_.parts += cost.parts;
+    if (built_.objects <= kMaxObjects && built_.parts <= kMaxParts) return true;
+    tooLarge_ = true;
+    Error(file, pointer,
+          what + " makes the scene larger than it may be (more than " +
+              std::to_string(kMaxObjects) + " objects or " + std::to_string(kMaxParts) +
+              " objects, components and values, every copy of a template counted)");
+    return false;
 }
 
 void ContentCompiler::Error(const std::string& file, const std::string& pointer,
@@ -248,7 +283,9 @@ const PlannedObject* ContentCompiler::Template(const std::string& name, const st
     expanding_.push_back(name);
     Compiled c;
     c.object.name = name;
+    const Size start = built_;
     ApplyObject(c.object, *src->second.body, *src->second.file, src->second.pointer, 1);
+    c.size = {built_.objects - start.objects, built_.parts - start.parts};
     // A variant is named after itself, not after the template it extends.
     if (src->second.body->is_object() && !src->second.body->contains("name")) c.object.name = name;
     expanding_.pop_back();
@@ -261,6 +298,7 @@ const PlannedObject* ContentCompiler::Template(const std::string& name, const st
 void ContentCompiler::ApplyObject(PlannedObject& node, const ContentJson& j,
                                   const std::string& file, const std::string& pointer, int level) {
     const FrameCount frame(frames_);
+    if (tooLarge_) return;
     if (frames_ > kMaxNesting || level > kMaxNesting) {
         Error(file, pointer, TooDeep());
         return;
@@ -269,17 +307,26 @@ void ContentCompiler::ApplyObject(PlannedObject& node, const ContentJson& j,
         Error(file, pointer, "expected an object, found " + content::Describe(j));
         return;
     }
+    bool copied = false;
     if (auto t = j.find("$template"); t != j.end()) {
         const std::string at = PointerAppend(pointer, "$template");
-        if (!t->is_string())
+        if (!t->is_string()) {
             Error(file, at, "expected a template name, found " + content::Describe(*t));
-        else if (const PlannedObject* tpl = Template(t->get<std::string>(), file, at)) {
-            if (level - 1 + compiled_.at(t->get<std::string>()).height > kMaxNesting)
+        } else if (const PlannedObject* tpl = Template(t->get<std::string>(), file, at)) {
+            const Compiled& compiled = compiled_.at(t->get<std::string>());
+            if (level - 1 + compiled.height > kMaxNesting) {
                 Error(file, at, TooDeep());
-            else
+            } else if (Spend(compiled.size, file, at,
+                             "a copy of template '" + t->get<std::string>() + "'")) {
                 node = *tpl;
+                copied = true;
+            } else {
+                return;
+            }
         }
+        if (tooLarge_) return;
     }
+    if (!copied && !Spend({1, 1}, file, pointer, "this object")) return;
     node.place = Place(file, pointer);
     // Overrides match what the template brought, never what this entry adds.
     const size_t baseComponents = node.components.size();
@@ -368,6 +415,7 @@ void ContentCompiler::ApplyComponents(PlannedObject& node, size_t base, const Co
                 break;
             }
         if (!target) {
+            if (!Spend({0, 1}, file, at, "this component")) return;
             node.components.push_back({type, {}, Place(file, at)});
             target = &node.components.back();
         }
@@ -402,6 +450,10 @@ void ContentCompiler::ApplyFields(PlannedComponent& component, const ContentJson
         pf.field = f;
         pf.place = Place(file, at);
         std::string err = content::ReadField(f->type, value, pf);
+        if (err.empty() && f->within)
+            if (const std::string bad = OutOfBounds(value, *f->within); !bad.empty())
+                err = bad + " is outside " + Number(f->within->least) + " to " +
+                      Number(f->within->most);
         if (err.empty())
             for (const ContentRef& r : pf.refs)
                 if (r.root == ContentRef::Root::Template && !templates_.count(r.segments[0]))
@@ -413,10 +465,12 @@ void ContentCompiler::ApplyFields(PlannedComponent& component, const ContentJson
         }
         auto existing = std::find_if(component.fields.begin(), component.fields.end(),
                                      [&](const PlannedField& p) { return p.field == f; });
-        if (existing != component.fields.end())
+        if (existing != component.fields.end()) {
             *existing = std::move(pf);
-        else
+        } else {
+            if (!Spend({0, 1}, file, at, "this value")) return;
             component.fields.push_back(std::move(pf));
+        }
     }
 }
 

@@ -31,6 +31,14 @@ class ContentCompiler {
     // everything that walks the tree later) far from the stack's end.
     static constexpr int kMaxNesting = 256;
 
+    // How much one scene may expand to, counted as it expands: objects, and
+    // parts (objects, components and field values together), every copy of
+    // a template counted again. The gameplay scene, the largest, holds about
+    // 2,100 objects in 20,000 parts; a few kilobytes
+    // of templates nested inside templates could otherwise ask for millions.
+    static constexpr size_t kMaxObjects = 100'000;
+    static constexpr size_t kMaxParts = 1'000'000;
+
   private:
     struct TemplateSource {
         const ContentJson* body = nullptr;
@@ -38,9 +46,13 @@ class ContentCompiler {
         std::string pointer;
         bool fromInclude = false;
     };
+    struct Size {
+        size_t objects = 0, parts = 0;
+    };
     struct Compiled {
         bool ok = false;
         int height = 0;  // levels of objects, the template's root included
+        Size size;       // of one copy
         PlannedObject object;
     };
 
@@ -61,6 +73,10 @@ class ContentCompiler {
     void ApplyFields(PlannedComponent& component, const ContentJson& entry, const std::string& file,
                      const std::string& pointer);
     void CollectSections(const ContentJson& root, const std::string& file, bool fromInclude);
+    // Counts what is about to be built; false (and one error) once the scene
+    // would pass its size, after which nothing more is expanded.
+    bool Spend(Size cost, const std::string& file, const std::string& pointer,
+               const std::string& what);
     std::string TemplateNames() const;
     ContentPlace Place(const std::string& file, const std::string& pointer);
 
@@ -75,6 +91,8 @@ class ContentCompiler {
     std::vector<PlannedSection> sections_;
     std::vector<std::string> expanding_;  // the chain being expanded, to catch cycles
     int frames_ = 0;                      // ApplyObject calls in progress
+    Size built_;                          // everything expanded so far
+    bool tooLarge_ = false;
 };
 
 }  // namespace ss

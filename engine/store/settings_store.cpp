@@ -1,7 +1,12 @@
 #include "engine/store/settings_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <utility>
@@ -27,7 +32,30 @@ std::filesystem::path HomeFolder() {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : path_(file.string()) {
-    if (!path_.empty()) Load();
+    if (path_.empty()) return;
+    const std::string lockPath = path_ + ".lock";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Where no lock file can be made (a read-only folder) nothing can be
+    // saved either, and the store reports that on its own.
+    if (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(lock_);
+        lock_ = -1;
+        if (why == EWOULDBLOCK) {
+            Load(/*owner=*/false);
+            saving_disabled_ = true;
+            log::Error("settings store: " + path_ +
+                       " is in use by another running game; this one plays on without saving");
+            return;
+        }
+    }
+    Load(/*owner=*/true);
+}
+
+SettingsStore::~SettingsStore() {
+    if (lock_ >= 0) ::close(lock_);
 }
 
 std::filesystem::path SettingsStore::DefaultPath() {
@@ -71,7 +99,7 @@ void SettingsStore::DeleteAll() {
     Save();
 }
 
-void SettingsStore::Load() {
+void SettingsStore::Load(bool owner) {
     std::string text;
     std::string problem;
     const atomic_file::ReadResult read = atomic_file::ReadAll(path_, kMaxFileBytes, text, problem);
@@ -81,6 +109,13 @@ void SettingsStore::Load() {
         saving_disabled_ = true;
         log::Error("settings store: " + path_ + ": " + problem +
                    "; keeping the settings in memory only");
+        return;
+    }
+    // Temporaries next to a file another game owns may be that game's save
+    // in progress; a damaged file it owns is its own to set aside.
+    if (!owner) {
+        if (read != atomic_file::ReadResult::Ok || !settings_format::Decode(text, values_, problem))
+            values_.clear();
         return;
     }
     atomic_file::RemoveStaleTemporaries(path_);

@@ -8,6 +8,12 @@
 // aside as "<file>.damaged-<n>" and the store starts from defaults; a path
 // that is not a regular file (a folder, a FIFO, a device) and a failing disk
 // are logged and the store keeps its values in memory. Main thread only.
+//
+// One running game owns a settings file at a time: the store holds an
+// advisory lock on "<file>.lock" for as long as it lives. A second game
+// started on the same file says so in one line and plays on from what the
+// file held, without saving, so it can neither write over the first game's
+// progress nor clear the temporary files of the first game's saves.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,6 +27,9 @@ class SettingsStore {
   public:
     // Loads `file` if it exists. An empty path keeps the values in memory only.
     explicit SettingsStore(std::filesystem::path file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     // $STEELSTRIDE_STORE if set, else $XDG_DATA_HOME/steelstride/settings.txt,
     // else ~/.local/share/steelstride/settings.txt; empty (memory only, with an
@@ -38,7 +47,8 @@ class SettingsStore {
     static constexpr size_t kMaxFileBytes = 1u << 20;
 
   private:
-    void Load();
+    // `owner`: this store holds the file's lock.
+    void Load(bool owner);
     void Save();
 
     std::string path_;
@@ -49,6 +59,7 @@ class SettingsStore {
     bool unsaved_ = false;
     // A damaged file that could not be set aside is never written over.
     bool saving_disabled_ = false;
+    int lock_ = -1;  // the open lock file while this store owns the file
 };
 
 }  // namespace ss

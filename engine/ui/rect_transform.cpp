@@ -12,6 +12,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Within(-16384, 16384)
         .Property("size", &RectTransform::size);
 }
 

@@ -9,6 +9,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
     t.Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
+        .Within(1, 512)
         .Field("alignment", &Text::alignment)
         .ContentCheck(&Text::Problems);
 }

@@ -111,6 +111,7 @@ void GameManager::Reflect(ss::TypeBuilder<GameManager>& t) {
         .Required()
         .State("num", &GameManager::num)
         .Field("civilians", &GameManager::civilians)
+        .Within(0, 1000)
         .State("unusedCar", &GameManager::unusedCar)
         .State("spawnOnce", &GameManager::spawnOnce)
         .State("spawnCounter", &GameManager::spawnCounter)

@@ -17,6 +17,7 @@ void LevelSetup::Reflect(ss::TypeBuilder<LevelSetup>& t) {
         .Field("spawnPoints", &LevelSetup::spawnPoints)
         .Field("trafficCars", &LevelSetup::trafficCars)
         .Field("civilians", &LevelSetup::civilians)
+        .Within(0, 1000)
         .Op("ThinCivilians", &LevelSetup::ThinCivilians)
         .ContentCheck(&LevelSetup::CheckContent);
 }

@@ -16,7 +16,9 @@ void MiniMapView::Reflect(TypeBuilder<MiniMapView>& t) {
     t.Field("map", &MiniMapView::map)
         .Required()
         .Field("maxDots", &MiniMapView::maxDots)
+        .Within(0, 4096)
         .Field("dotSize", &MiniMapView::dotSize)
+        .Within(0, 256)
         .Field("dotSprite", &MiniMapView::dotSprite)
         .Property("shownDots", &MiniMapView::shownDots);
 }

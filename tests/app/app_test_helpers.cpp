@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +61,14 @@ RunResult RunInProcess(const std::vector<std::string>& args) {
 
 std::string Fixture(const std::string& relative) {
     return std::string(STEELSTRIDE_TEST_DIR) + "/fixtures/" + relative;
+}
+
+std::string FixtureWithFonts(const TempDir& dir, const std::string& relative) {
+    const std::filesystem::path copy = dir.Path("content");
+    std::filesystem::copy(Fixture(relative), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(STEELSTRIDE_TEST_DIR) / ".." / "content" / "fonts",
+                          copy / "fonts", std::filesystem::copy_options::recursive);
+    return copy.string();
 }
 
 TempDir::TempDir() {

@@ -24,6 +24,10 @@ RunResult RunBinary(const std::vector<std::string>& args);
 RunResult RunInProcess(const std::vector<std::string>& args);
 
 std::string Fixture(const std::string& relative);  // tests/fixtures/<relative>
+class TempDir;
+// A copy of the content fixture tests/fixtures/<relative> in `dir`, with the
+// game's own fonts beside it, for tests that look at text; its path.
+std::string FixtureWithFonts(const TempDir& dir, const std::string& relative);
 
 // A folder of files written by a test, removed afterwards.
 class TempDir {

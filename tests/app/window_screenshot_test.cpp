@@ -85,7 +85,8 @@ Bitmap Shoot(const TempDir& dir, const std::vector<std::string>& extra, bool* sk
 TEST(WindowScreenshot, TheCityTheRobotAndTheInterfaceShowWhereTheyShould) {
     TempDir dir;
     bool skipped = false;
-    const Bitmap b = Shoot(dir, {"--content", Fixture("window/city"), "--frames", "30"}, &skipped);
+    const Bitmap b =
+        Shoot(dir, {"--content", FixtureWithFonts(dir, "window/city"), "--frames", "30"}, &skipped);
     if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
     ASSERT_EQ(b.width, 1280);
     ASSERT_EQ(b.height, 720);

@@ -26,6 +26,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh)
         .Field("size", &MeshRenderer::size)
+        .Within(0, 10000)
         .Field("offset", &MeshRenderer::offset)
         .Field("color", &MeshRenderer::color)
         .Field("texture", &MeshRenderer::texture)

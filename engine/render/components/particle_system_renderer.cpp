@@ -6,7 +6,9 @@ namespace ss {
 
 void ParticleSystemRenderer::Reflect(TypeBuilder<ParticleSystemRenderer>& t) {
     t.Field("size", &ParticleSystemRenderer::size)
+        .Within(0, 100)
         .Field("endSize", &ParticleSystemRenderer::endSize)
+        .Within(0, 100)
         .Field("startColor", &ParticleSystemRenderer::startColor)
         .Field("endColor", &ParticleSystemRenderer::endColor)
         .Field("additive", &ParticleSystemRenderer::additive)

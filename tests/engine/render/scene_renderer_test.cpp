@@ -40,6 +40,7 @@ class SceneRendererTest : public RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        content_.AddShippedFonts();
         assets_ = std::make_unique<SceneAssets>(content_.root());
         scene_ = std::make_unique<SceneRenderer>(engine_, *assets_);
         pending_ = engine_.NewScene("Test");

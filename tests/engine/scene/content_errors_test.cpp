@@ -28,6 +28,20 @@ std::string Probe(const std::string& fields) {
     return s + buf + "}";
 }
 
+// Templates ten wide and `levels` deep: a few hundred bytes that expand to
+// 10^levels objects.
+std::string TemplateBomb(int levels) {
+    std::string t = R"("T0": {"name": "leaf"})";
+    for (int i = 1; i <= levels; ++i) {
+        t += ", \"T" + std::to_string(i) + "\": {\"children\": [";
+        for (int c = 0; c < 10; ++c)
+            t += std::string(c ? ", " : "") + "{\"$template\": \"T" + std::to_string(i - 1) + "\"}";
+        t += "]}";
+    }
+    return "{\"templates\": {" + t + "}, \"objects\": [{\"$template\": \"T" +
+           std::to_string(levels) + "\"}]}";
+}
+
 std::vector<ErrorCase> Cases() {
     const std::string needyBase =
         R"({"objects": [{"name": "A", "components": [{"type": "FxNeedy", )";
@@ -182,6 +196,32 @@ std::vector<ErrorCase> Cases() {
          needyBase + R"("must": "/A", "all": ["/A"]}]}]})",
          {},
          {"FxNeedy.level is required (int)"}},
+        {"a key twice in one object, with its place",
+         "{\"objects\": [\n  {\"name\": \"A\", \"name\": \"B\"}\n]}",
+         {},
+         {"scenes/S.json: line 2, column 17", "the key \"name\" appears twice"}},
+        {"a key twice in a template file",
+         R"({"include": ["templates/t.json"], "objects": []})",
+         {{"templates/t.json", R"({"templates": {"T": {}, "T": {}}})"}},
+         {"templates/t.json: line 1, column 25", "the key \"T\" appears twice"}},
+        {"a font size below one",
+         R"({"objects": [{"components": [{"type": "Text", "fontSize": -5}]}]})",
+         {},
+         {"/objects/0/components/0/fontSize: Text.fontSize (int): -5 is outside 1 to 512"}},
+        {"an absurd font size",
+         R"({"objects": [{"components": [{"type": "Text", "fontSize": 2e9}]}]})",
+         {},
+         {"Text.fontSize (int): 2000000000.0 is outside 1 to 512"}},
+        {"templates that expand past the scene's size, named where they copy",
+         TemplateBomb(6),
+         {},
+         {"scenes/S.json: /templates/T5/children/", "a copy of template 'T4'",
+          "larger than it may be"}},
+        {"the same from an included template file",
+         R"({"include": ["templates/bomb.json"], "objects": [{"$template": "T7"}]})",
+         {{"templates/bomb.json",
+           TemplateBomb(7).substr(0, TemplateBomb(7).find(", \"objects\"")) + "}"}},
+         {"templates/bomb.json: /templates/T5/children/", "larger than it may be"}},
         {"a class's own content check",
          needyBase + R"("must": "/A", "all": ["/A"], "level": 1, "optional": -1}]}]})",
          {},

@@ -79,6 +79,11 @@ TempContent::TempContent() {
     std::filesystem::create_directories(root_);
 }
 
+void TempContent::AddShippedFonts() const {
+    std::filesystem::copy(std::filesystem::path(STEELSTRIDE_TEST_DIR) / ".." / "content" / "fonts",
+                          root_ / "fonts", std::filesystem::copy_options::recursive);
+}
+
 TempContent::~TempContent() {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);

@@ -68,6 +68,8 @@ class TempContent {
     TempContent(const TempContent&) = delete;
     TempContent& operator=(const TempContent&) = delete;
     void Write(const std::string& relative, const std::string& text) const;
+    // Copies the game's own fonts in, for tests that draw text.
+    void AddShippedFonts() const;
     const std::filesystem::path& root() const { return root_; }
 
   private:

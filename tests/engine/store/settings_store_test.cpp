@@ -189,9 +189,48 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndStoreStartsFromDefaults) {
         EXPECT_FALSE(std::filesystem::exists(file));
 
         store.SetInt("CurrentLevel", 2);
-        EXPECT_EQ(SettingsStore(file).GetInt("CurrentLevel"), 2);
+        EXPECT_NE(ReadBytes(file).value_or("").find("CurrentLevel 2"), std::string::npos) << "saved again";
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
+}
+
+// Two games on one settings file: the first owns it until it ends; the
+// second plays from what the file held and never writes it, nor clears the
+// temporaries of the first one's saves.
+TEST(SettingsStoreLock, ASecondGameOnTheSameFilePlaysOnWithoutSaving) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.txt";
+    std::optional<SettingsStore> first(std::in_place, file);
+    first->SetInt("UnlockedLevels", 3);
+    WriteBytes(folder / "settings.txt.tmp-Saving", "the first game's save in progress");
+    {
+        log::Capture capture;
+        SettingsStore second(file);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_NE(capture.Lines()[0].text.find(file.string() +
+                                               " is in use by another running game; this one "
+                                               "plays on without saving"),
+                  std::string::npos)
+            << capture.Lines()[0].text;
+        EXPECT_EQ(second.GetInt("UnlockedLevels"), 3) << "it starts from the saved progress";
+        first->SetInt("UnlockedLevels", 4);
+        second.SetInt("UnlockedLevels", 1);  // kept in its memory only
+        second.SetInt("CurrentLevel", 7);
+        EXPECT_EQ(second.GetInt("UnlockedLevels"), 1);
+        EXPECT_EQ(capture.Lines().size(), 1u) << "one line, not one per change";
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings.txt.tmp-Saving"));
+    first.reset();
+    // The first game's progress is whole; the next game owns the file.
+    log::Capture capture;
+    SettingsStore next(file);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(next.GetInt("UnlockedLevels"), 4);
+    EXPECT_EQ(next.GetInt("CurrentLevel"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.txt.tmp-Saving"))
+        << "a stale temporary is cleared by the file's owner";
+    next.SetInt("CurrentLevel", 2);
+    EXPECT_NE(ReadBytes(file).value_or("").find("CurrentLevel 2"), std::string::npos);
 }
 
 TEST(SettingsStore, APathThatIsNoRegularFileIsRefusedAndTheGameRunsInMemory) {
