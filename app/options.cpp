@@ -134,12 +134,17 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             }
         } else if (name == "--record") {
             if (value(v)) o.record = v;
+        } else if (name == "--record-sound") {
+            if (value(v)) o.recordSound = v;
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
             r.error = "unexpected argument '" + std::string(arg) + "'";
         }
     }
+    if (r.error.empty() && o.recordSound &&
+        (o.window || o.screenshot || !(o.headless || o.scenario)))
+        r.error = "--record-sound records a headless run (--headless or --scenario)";
     if (r.error.empty() && o.scenario && o.frames)
         r.error = "--frames cannot be used with --scenario: the scenario advances time itself";
     if (r.error.empty() && o.monkey &&
@@ -210,6 +215,10 @@ std::string HelpText() {
            "                   stored current level)\n"
            "  --levels K       with --autopilot --headless: play K levels in a row (default 1)\n"
            "  --record FILE    with --autopilot --headless: write its touches as a scenario\n"
+           "  --record-sound FILE\n"
+           "                   with --headless or --scenario: write what the run sounded\n"
+           "                   like as a 16-bit stereo WAV, and log how many samples\n"
+           "                   reached full scale\n"
            "  --help           show this text\n";
 }
 

@@ -46,6 +46,8 @@ struct Options {
     std::optional<int> level;
     int levels = 1;
     std::optional<std::string> record;
+    // Headless: what the run would have sounded like, as a 16-bit stereo WAV.
+    std::optional<std::string> recordSound;
 };
 
 struct ParsedOptions {

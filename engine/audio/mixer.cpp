@@ -252,7 +252,13 @@ void Mixer::Advance(double seconds) {
         // so that 60 frames of it make exactly one second of frames.
         const double frames = std::floor(pendingFrames_ + 1e-6);
         pendingFrames_ = std::max(0.0, pendingFrames_ - frames);
+        if (capture_) {
+            const size_t at = capture_->size();
+            capture_->resize(at + static_cast<size_t>(frames) * 2);
+            MixLocked(std::span<float>(capture_->data() + at, static_cast<size_t>(frames) * 2), 2);
+        }
         for (Voice& v : voices_) {
+            if (capture_) break;
             if (!v.active) continue;
             v.gain = TargetGain(v);
             v.position += frames * sources_[v.source].settings.pitch;
@@ -298,9 +304,18 @@ void Mixer::MixChunk(float* mono, int frames) {
     }
 }
 
+void Mixer::SetCapture(std::vector<float>* stereoSink) {
+    std::lock_guard lock(mutex_);
+    capture_ = stereoSink;
+}
+
 void Mixer::Mix(std::span<float> out, int channels) {
     if (channels < 1) return;
     std::lock_guard lock(mutex_);
+    MixLocked(out, channels);
+}
+
+void Mixer::MixLocked(std::span<float> out, int channels) {
     const size_t frames = out.size() / static_cast<size_t>(channels);
     for (size_t done = 0; done < frames;) {
         const int n = static_cast<int>(std::min<size_t>(kChunk, frames - done));

@@ -97,6 +97,12 @@ class Mixer {
     void Mix(std::span<float> out, int channels);
     void Mix(std::span<int16_t> out, int channels);
 
+    // Silent back end: while a sink is set, `Advance` mixes what a stereo
+    // device would have played into it (appended, interleaved) instead of
+    // only moving the voices on: a headless run can then be listened to and
+    // measured. Null stops it. The sink must outlive the capture.
+    void SetCapture(std::vector<float>* stereoSink);
+
     void SetMasterVolume(float volume);
     float MasterVolume() const;
     // The player's two volumes, 0..1 (clamped), under the master volume:
@@ -136,6 +142,7 @@ class Mixer {
     float TargetGain(const Voice& v) const;
     bool Loops(const Voice& v) const;
     void MixChunk(float* mono, int frames);
+    void MixLocked(std::span<float> out, int channels);
 
     mutable std::mutex mutex_;
     std::vector<Source> sources_;
@@ -143,6 +150,7 @@ class Mixer {
     std::array<Voice, kMaxVoices> voices_{};
     std::array<float, kChunk> scratch_{};
     uint64_t nextSerial_ = 1;
+    std::vector<float>* capture_ = nullptr;
     double pendingFrames_ = 0;  // fraction of an output frame not yet advanced
     float master_ = 1.0f;
     float effects_ = 1.0f;
