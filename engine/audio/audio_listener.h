@@ -23,6 +23,7 @@ class AudioListener : public Behaviour {
     void OnDisable() override;
 
   private:
+    friend class AudioSystem;        // forgets itself in its listeners when it goes first
     AudioSystem* system_ = nullptr;  // set while listed there
 };
 

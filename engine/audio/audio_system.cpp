@@ -83,7 +83,9 @@ int AudioSystem::PreloadAll() {
     return loaded;
 }
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    for (AudioListener* l : listeners_) l->system_ = nullptr;
+}
 
 void AudioSystem::AddListener(AudioListener& l) {
     RemoveListener(l);
