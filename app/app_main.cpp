@@ -7,8 +7,11 @@
 #include "app/headless_runner.h"
 #include "app/monkey/monkey_runner.h"
 #include "app/scenario/scenario_runner.h"
+#include "app/sound_recording.h"
 #include "app/window_runner.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/file_read.h"
+#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "game/level/saved_progress.h"
 
@@ -102,7 +105,19 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!frontend) err << "steelstride: no window could be opened; running headless\n";
     }
     if (!frontend) frontend = std::make_unique<HeadlessRunner>();
-    return frontend->Run(app);
+    if (!options.recordSound) return frontend->Run(app);
+    SoundRecording recording(AudioSystem::Of(app.engine()).mixer());
+    const int code = frontend->Run(app);
+    std::string error;
+    if (!recording.Write(*options.recordSound, error)) {
+        err << "steelstride: " << error << "\n";
+        return code == 0 ? 1 : code;
+    }
+    log::Info(
+        "sound recording: " + std::to_string(recording.samples().size() / 2 / Mixer::kSampleRate) +
+        " s, " + std::to_string(FullScaleSamples(recording.samples())) +
+        " samples at full scale, in " + *options.recordSound);
+    return code;
 }
 
 }  // namespace ss::app

@@ -143,12 +143,17 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                 else
                     o.skill = v;
             }
+        } else if (name == "--record-sound") {
+            if (value(v)) o.recordSound = v;
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
             r.error = "unexpected argument '" + std::string(arg) + "'";
         }
     }
+    if (r.error.empty() && o.recordSound &&
+        (o.window || o.screenshot || !(o.headless || o.scenario)))
+        r.error = "--record-sound records a headless run (--headless or --scenario)";
     if (r.error.empty() && o.scenario && o.frames)
         r.error = "--frames cannot be used with --scenario: the scenario advances time itself";
     if (r.error.empty() && o.monkey &&
@@ -222,6 +227,10 @@ std::string HelpText() {
            "  --record FILE    with --autopilot --headless: write its touches as a scenario\n"
            "  --skill NAME     with --autopilot: play as a novice, casual or expert player\n"
            "                   (default expert; see docs/autopilot.md)\n"
+           "  --record-sound FILE\n"
+           "                   with --headless or --scenario: write what the run sounded\n"
+           "                   like as a 16-bit stereo WAV, and log how many samples\n"
+           "                   reached full scale\n"
            "  --help           show this text\n";
 }
 

@@ -49,6 +49,8 @@ struct Options {
     // How well the autopilot plays: "novice", "casual" or "expert"
     // (default).
     std::optional<std::string> skill;
+    // Headless: what the run would have sounded like, as a 16-bit stereo WAV.
+    std::optional<std::string> recordSound;
 };
 
 struct ParsedOptions {

@@ -52,6 +52,7 @@
 #include "game/ui/binding_row.h"
 #include "game/ui/controls_look.h"
 #include "game/ui/countdown_text.h"
+#include "game/ui/hit_vignette.h"
 #include "game/ui/form_button.h"
 #include "game/ui/level_result_text.h"
 #include "game/ui/setting_row.h"
@@ -79,6 +80,7 @@ void RegisterGameTypes() {
     RegisterType<BindingRow, Behaviour>("BindingRow");
     RegisterType<ControlsLook, Behaviour>("ControlsLook");
     RegisterType<CountdownText, Behaviour>("CountdownText");
+    RegisterType<HitVignette, Behaviour>("HitVignette");
     RegisterType<LevelResultText, Behaviour>("LevelResultText");
     // Menus and scene flow.
     RegisterType<StartNextScene, Behaviour>("StartNextScene");

@@ -13,6 +13,7 @@
 #include "kits/traffic/traffic_vehicle.h"
 #include "kits/vehicle/chase_camera.h"
 #include "kits/vehicle/vehicle_controller.h"
+#include "kits/vehicle/vehicle_engine_sound.h"
 
 namespace ss {
 
@@ -29,6 +30,7 @@ void RegisterKitTypes() {
     RegisterType<WalkingCharacter, Behaviour>("WalkingCharacter");
     RegisterType<ads::AdSurface, Behaviour>("AdSurface");
     RegisterType<VehicleController, Behaviour>("VehicleController");
+    RegisterType<VehicleEngineSound, Behaviour>("VehicleEngineSound");
     RegisterType<ChaseCamera, Behaviour>("ChaseCamera");
 }
 

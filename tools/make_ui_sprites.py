@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Draws the interface's small pictures (content/ui/*.png) from simple shapes,
 so the game ships no artwork it cannot remake. Run it again after a change:
-    python3 tools/make_ui_sprites.py
+    python3 tools/make_ui_sprites.py [NAME ...]   (names: only those pictures)
 """
 import math
 import os
 import struct
+import sys
 import zlib
 
 SIZE = 128
@@ -83,6 +84,19 @@ def polygon(points, colour=WHITE, alpha=1.0):
     return lambda x, y: (*colour, alpha) if inside(x, y) else CLEAR
 
 
+def smooth(e0, e1, v):
+    t = min(max((v - e0) / (e1 - e0), 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def chevron(turn):
+    """A chevron pointing up, turned by `turn` (screen coordinates to the up
+    chevron's coordinates)."""
+    up = polygon([(0.0, 0.85), (0.9, -0.15), (0.9, -0.6), (0.0, 0.3), (-0.9, -0.6), (-0.9, -0.15)],
+                 colour=(255, 60, 40))
+    return lambda x, y: up(*turn(x, y))
+
+
 SPRITES = {
     # The on-screen stick: a soft ring and a solid knob.
     "joystick_base": union(disc(0.98, 0.86, alpha=0.9), disc(0.86, 0.0, alpha=0.25)),
@@ -137,12 +151,26 @@ SPRITES = {
     # player as an arrow pointing the way the robot faces (up on the map).
     "map_dot": disc(0.9),
     "map_player": polygon([(0.0, 0.9), (0.7, -0.7), (0.0, -0.35), (-0.7, -0.7)]),
+    # The hit glow: red along the screen's edges, clear in the middle where
+    # the enemies are (stretched over the whole screen).
+    "hit_vignette": lambda x, y: (
+        (200, 10, 10, 0.85 * smooth(0.6, 1.0, (x ** 4 + y ** 4) ** 0.25))
+        if (x ** 4 + y ** 4) ** 0.25 > 0.6 else CLEAR),
+    # The hit marker on the edge the hit came across: a bold chevron
+    # pointing out of the screen (up, right, down, left).
+    "hit_marker_up": chevron(lambda x, y: (x, y)),
+    "hit_marker_right": chevron(lambda x, y: (-y, x)),
+    "hit_marker_down": chevron(lambda x, y: (-x, -y)),
+    "hit_marker_left": chevron(lambda x, y: (y, -x)),
 }
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    only = set(sys.argv[1:])
     for name, shape in SPRITES.items():
+        if only and name not in only:
+            continue
         png(os.path.join(OUT, name + ".png"), draw(shape))
         print("content/ui/" + name + ".png")
 

@@ -16,6 +16,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .Property("loop", &AudioSource::loop, &AudioSource::SetLoop)
         .Property("mute", &AudioSource::mute, &AudioSource::SetMute)
         .Property("music", &AudioSource::music, &AudioSource::SetMusic)
+        .Property("spatial", &AudioSource::spatial, &AudioSource::SetSpatial)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
         .Property("isPlaying", &AudioSource::isPlaying)
         .Property("time", &AudioSource::playbackTime)
@@ -36,6 +37,7 @@ AudioSource::AudioSource(const AudioSource& o)
       loop_(o.loop_),
       mute_(o.mute_),
       music_(o.music_),
+      spatial_(o.spatial_),
       playOnAwake_(o.playOnAwake_) {}
 
 AudioSource::~AudioSource() {
@@ -67,6 +69,7 @@ Mixer* AudioSource::Source() {
     m.SetLoop(source_, loop_);
     m.SetMute(source_, mute_);
     m.SetMusic(source_, music_);
+    if (spatial_ && !music_) m.SetFollow(source_, &transform());
     m.SetClip(source_, audio.Clip(clip_));
     return &m;
 }
@@ -142,7 +145,20 @@ void AudioSource::SetMute(bool m) {
 
 void AudioSource::SetMusic(bool music) {
     music_ = music;
-    if (Mixer* mixer = Existing()) mixer->SetMusic(source_, music);
+    if (Mixer* mixer = Existing()) {
+        mixer->SetMusic(source_, music);
+        if (music) mixer->ClearPosition(source_);
+    }
+}
+
+void AudioSource::SetSpatial(bool spatial) {
+    spatial_ = spatial;
+    Mixer* m = Existing();
+    if (!m) return;
+    if (spatial_ && !music_)
+        m->SetFollow(source_, &transform());
+    else
+        m->ClearPosition(source_);
 }
 
 void AudioSource::SetVolume(float v) {

@@ -51,6 +51,10 @@ class AudioSource : public Behaviour {
     // A music source is heard at the player's music volume, any other at
     // the effects volume.
     bool music() const { return music_; }
+    // A spatial source (the default) is panned by where its object stands;
+    // interface, manager and music sources are not (music never is).
+    bool spatial() const { return spatial_; }
+    void SetSpatial(bool spatial);
     void SetMusic(bool music);
     float volume() const { return volume_; }
     void SetVolume(float v);
@@ -64,6 +68,8 @@ class AudioSource : public Behaviour {
     // Name of the last clip played on this source (Play or PlayOneShot):
     // tests and the scenario runner read which sound a script chose.
     const std::string& lastPlayed() const { return lastPlayed_; }
+    // The mixer's handle of this source (empty until it first plays or wakes).
+    SoundSourceId mixerSource() const { return source_; }
 
   private:
     // The mixer source, made on first need once the object is in a live
@@ -79,6 +85,7 @@ class AudioSource : public Behaviour {
     bool loop_ = false;
     bool mute_ = false;
     bool music_ = false;
+    bool spatial_ = true;
     bool playOnAwake_ = false;
     std::string lastPlayed_;
     std::weak_ptr<Mixer> mixer_;

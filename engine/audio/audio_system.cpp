@@ -1,8 +1,10 @@
 #include "engine/audio/audio_system.h"
 
 #include "engine/audio/audio_error.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/scene/engine.h"
 
 namespace ss {
@@ -81,7 +83,28 @@ int AudioSystem::PreloadAll() {
     return loaded;
 }
 
+AudioSystem::~AudioSystem() {
+    for (AudioListener* l : listeners_) l->system_ = nullptr;
+}
+
+void AudioSystem::AddListener(AudioListener& l) {
+    RemoveListener(l);
+    listeners_.push_back(&l);
+}
+
+void AudioSystem::RemoveListener(AudioListener& l) {
+    std::erase(listeners_, &l);
+}
+
 void AudioSystem::LateUpdate(float) {
+    // After the cameras' late step, so the pan matches the frame drawn.
+    if (listeners_.empty()) {
+        mixer_->ClearListener();
+    } else {
+        const Transform& ears = listeners_.back()->transform();
+        mixer_->SetListener(ears.position(), ears.right());
+    }
+    mixer_->FollowTransforms();
     mixer_->Advance(scene_->engine().time().unscaledDeltaTime);
 }
 

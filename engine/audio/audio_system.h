@@ -11,12 +11,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/mixer.h"
 #include "engine/scene/scene_service.h"
 
 namespace ss {
 
+class AudioListener;
 class Engine;
 class Scene;
 
@@ -45,6 +47,11 @@ class AudioSystem final : public SceneService {
     // time, so they keep playing (muted) while the time scale is 0.
     void LateUpdate(float dt) override;
 
+    // Live listeners, the latest last (AudioListener keeps this).
+    void AddListener(AudioListener& l);
+    void RemoveListener(AudioListener& l);
+    ~AudioSystem() override;
+
   private:
     struct NameHash {
         using is_transparent = void;
@@ -52,6 +59,7 @@ class AudioSystem final : public SceneService {
     };
 
     Scene* scene_;
+    std::vector<AudioListener*> listeners_;
     std::shared_ptr<Mixer> mixer_;
     std::filesystem::path root_;
     // Looked up by view, so playing a clip by name allocates nothing.

@@ -6,19 +6,10 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace ss {
 namespace {
-
-// Sums of loud sounds are bent smoothly towards full scale above the knee
-// instead of being cut flat, which would crackle. Continuous in value and
-// slope at the knee, and never passes 1.
-float SoftLimit(float x) {
-    constexpr float kKnee = 0.8f;
-    if (!(std::abs(x) > kKnee)) return x == x ? x : 0.0f;  // NaN never reaches the device
-    const float over = (std::abs(x) - kKnee) / (1.0f - kKnee);
-    return std::copysign(kKnee + (1.0f - kKnee) * std::tanh(over), x);
-}
 
 bool Finite(float v) {
     return std::isfinite(v);
@@ -78,6 +69,8 @@ SoundSourceId Mixer::CreateSource() {
     Source& s = sources_[index];
     s.alive = true;
     s.settings = {};
+    s.positioned = false;
+    s.follow = nullptr;
     return {index, s.generation};
 }
 
@@ -92,6 +85,7 @@ void Mixer::DestroySource(SoundSourceId id) {
         }
         released = std::move(s->clip);
         s->alive = false;
+        s->follow = nullptr;
         // Skip 0 on wrap-around: it means "no source".
         if (++s->generation == 0) s->generation = 1;
         freeSources_.push_back(id.index);
@@ -252,7 +246,13 @@ void Mixer::Advance(double seconds) {
         // so that 60 frames of it make exactly one second of frames.
         const double frames = std::floor(pendingFrames_ + 1e-6);
         pendingFrames_ = std::max(0.0, pendingFrames_ - frames);
+        if (capture_) {
+            const size_t at = capture_->size();
+            capture_->resize(at + static_cast<size_t>(frames) * 2);
+            MixLocked(std::span<float>(capture_->data() + at, static_cast<size_t>(frames) * 2), 2);
+        }
         for (Voice& v : voices_) {
+            if (capture_) break;
             if (!v.active) continue;
             v.gain = TargetGain(v);
             v.position += frames * sources_[v.source].settings.pitch;
@@ -269,10 +269,89 @@ void Mixer::Advance(double seconds) {
     }
 }
 
-void Mixer::MixChunk(float* mono, int frames) {
-    std::fill(mono, mono + frames, 0.0f);
+glm::vec2 Mixer::PanGains(glm::vec3 listener, glm::vec3 right, glm::vec3 source) {
+    constexpr float kMiddle = 0.70710678f;
+    const glm::vec3 d = source - listener;
+    const float dl = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float rl = std::sqrt(right.x * right.x + right.y * right.y + right.z * right.z);
+    if (!(dl > 1e-4f) || !(rl > 1e-6f)) return {kMiddle, kMiddle};
+    // -1 straight left .. 1 straight right; the angle runs 0 .. 90 degrees.
+    const float side =
+        std::clamp((d.x * right.x + d.y * right.y + d.z * right.z) / (dl * rl), -1.0f, 1.0f);
+    const float angle = (side + 1.0f) * 0.25f * 3.14159265f;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+glm::vec2 Mixer::PanLocked(const Source& s) const {
+    if (!hasListener_ || !s.positioned) return {0.70710678f, 0.70710678f};
+    return PanGains(listener_, listenerRight_, s.position);
+}
+
+void Mixer::SetListener(glm::vec3 position, glm::vec3 right) {
+    std::lock_guard lock(mutex_);
+    hasListener_ = true;
+    listener_ = position;
+    listenerRight_ = right;
+}
+
+void Mixer::ClearListener() {
+    std::lock_guard lock(mutex_);
+    hasListener_ = false;
+}
+
+void Mixer::SetPosition(SoundSourceId id, glm::vec3 position) {
+    std::lock_guard lock(mutex_);
+    if (Source* s = Find(id)) {
+        s->positioned = true;
+        s->position = position;
+    }
+}
+
+void Mixer::SetPositions(std::span<const SourcePosition> positions) {
+    std::lock_guard lock(mutex_);
+    for (const SourcePosition& p : positions)
+        if (Source* s = Find(p.id)) {
+            s->positioned = true;
+            s->position = p.position;
+        }
+}
+
+void Mixer::ClearPosition(SoundSourceId id) {
+    std::lock_guard lock(mutex_);
+    if (Source* s = Find(id)) {
+        s->positioned = false;
+        s->follow = nullptr;
+    }
+}
+
+void Mixer::SetFollow(SoundSourceId id, const Transform* place) {
+    std::lock_guard lock(mutex_);
+    if (Source* s = Find(id)) s->follow = place;
+}
+
+void Mixer::FollowTransforms() {
+    std::lock_guard lock(mutex_);
+    for (Source& s : sources_) {
+        if (!s.alive || !s.follow) continue;
+        s.position = s.follow->position();
+        s.positioned = true;
+    }
+}
+
+glm::vec2 Mixer::Pan(SoundSourceId id) const {
+    std::lock_guard lock(mutex_);
+    const Source* s = Find(id);
+    return s ? PanLocked(*s) : glm::vec2(0.70710678f, 0.70710678f);
+}
+
+void Mixer::MixChunk(float* left, float* right, int frames) {
+    std::fill(left, left + frames, 0.0f);
+    if (right) std::fill(right, right + frames, 0.0f);
     for (Voice& v : voices_) {
         if (!v.active) continue;
+        // A moving source's pan changes per chunk (12 ms), which is smooth
+        // enough for anything the game moves.
+        const glm::vec2 pan = right ? PanLocked(sources_[v.source]) : glm::vec2(1.0f, 0.0f);
         const double step = sources_[v.source].settings.pitch;
         const bool loops = Loops(v);
         const float target = TargetGain(v);
@@ -285,7 +364,9 @@ void Mixer::MixChunk(float* mono, int frames) {
             const float a = v.samples[k];
             const float b = k + 1 < v.length ? v.samples[k + 1] : (loops ? v.samples[0] : 0.0f);
             v.gain += (target - v.gain) * kGainEase;
-            mono[i] += (a + (b - a) * frac) * v.gain;
+            const float x = (a + (b - a) * frac) * v.gain;
+            left[i] += x * pan.x;
+            if (right) right[i] += x * pan.y;
             v.position += step;
             if (v.position >= length) {
                 if (!loops) {
@@ -298,16 +379,31 @@ void Mixer::MixChunk(float* mono, int frames) {
     }
 }
 
+void Mixer::SetCapture(std::vector<float>* stereoSink) {
+    std::lock_guard lock(mutex_);
+    capture_ = stereoSink;
+}
+
 void Mixer::Mix(std::span<float> out, int channels) {
     if (channels < 1) return;
     std::lock_guard lock(mutex_);
+    MixLocked(out, channels);
+}
+
+void Mixer::MixLocked(std::span<float> out, int channels) {
     const size_t frames = out.size() / static_cast<size_t>(channels);
+    const bool stereo = channels >= 2;
+    float* right = stereo ? scratchRight_.data() : nullptr;
     for (size_t done = 0; done < frames;) {
         const int n = static_cast<int>(std::min<size_t>(kChunk, frames - done));
-        MixChunk(scratch_.data(), n);
+        MixChunk(scratch_.data(), right, n);
+        limiter_.Process(scratch_.data(), right, static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const float s = SoftLimit(scratch_[i]);
-            for (int c = 0; c < channels; ++c) out[(done + i) * channels + c] = s;
+            float* frame = &out[(done + i) * channels];
+            frame[0] = scratch_[i];
+            if (stereo) frame[1] = right[i];
+            // Channels past the two the game mixes stay silent.
+            for (int c = 2; c < channels; ++c) frame[c] = 0.0f;
         }
         done += n;
     }
@@ -316,15 +412,17 @@ void Mixer::Mix(std::span<float> out, int channels) {
 
 void Mixer::Mix(std::span<int16_t> out, int channels) {
     if (channels < 1) return;
-    std::array<float, kChunk> block;
+    std::array<float, kChunk * 2> block;
+    const int mixed = std::min(channels, 2);
     const size_t frames = out.size() / static_cast<size_t>(channels);
     for (size_t done = 0; done < frames;) {
         const size_t n = std::min<size_t>(kChunk, frames - done);
-        Mix(std::span<float>(block.data(), n), 1);
-        for (size_t i = 0; i < n; ++i) {
-            const auto s = static_cast<int16_t>(std::lrint(block[i] * 32767.0f));
-            for (int c = 0; c < channels; ++c) out[(done + i) * channels + c] = s;
-        }
+        Mix(std::span<float>(block.data(), n * mixed), mixed);
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                out[(done + i) * channels + c] =
+                    c < mixed ? static_cast<int16_t>(std::lrint(block[i * mixed + c] * 32767.0f))
+                              : int16_t{0};
         done += n;
     }
     std::fill(out.begin() + frames * channels, out.end(), int16_t{0});

@@ -16,11 +16,16 @@
 #include <span>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/audio/audio_clip_data.h"
+#include "engine/audio/peak_limiter.h"
 
 namespace ss {
 
 class AudioDevice;
+class Transform;
 
 using ClipPtr = std::shared_ptr<const AudioClipData>;
 
@@ -97,6 +102,40 @@ class Mixer {
     void Mix(std::span<float> out, int channels);
     void Mix(std::span<int16_t> out, int channels);
 
+    // Stereo placement. A source given a position is panned by its direction
+    // along the listener's right axis (equal power: the two gains' squares
+    // add up to 1 wherever it is); a source without one, or any source while
+    // there is no listener, plays in the middle at the same power. Mono
+    // output is never panned.
+    struct SourcePosition {
+        SoundSourceId id;
+        glm::vec3 position{0.0f};
+    };
+    void SetListener(glm::vec3 position, glm::vec3 right);
+    void ClearListener();
+    void SetPosition(SoundSourceId id, glm::vec3 position);
+    // One lock for a frame's worth of moving sources.
+    void SetPositions(std::span<const SourcePosition> positions);
+    void ClearPosition(SoundSourceId id);
+    // The source takes its position from `place` at each FollowTransforms
+    // (null: it keeps the last one, or none). The transform must outlive the
+    // source or be unset first; AudioSource destroys its source with itself.
+    void SetFollow(SoundSourceId id, const Transform* place);
+    // Main thread, once a frame: every following source reads its place.
+    void FollowTransforms();
+    // The source's left and right gains now.
+    glm::vec2 Pan(SoundSourceId id) const;
+    // Left and right gains of a sound at `source` heard at `listener` whose
+    // right is `right`: straight left (1, 0), straight right (0, 1), ahead,
+    // behind, above or on the listener (0.707, 0.707).
+    static glm::vec2 PanGains(glm::vec3 listener, glm::vec3 right, glm::vec3 source);
+
+    // Silent back end: while a sink is set, `Advance` mixes what a stereo
+    // device would have played into it (appended, interleaved) instead of
+    // only moving the voices on: a headless run can then be listened to and
+    // measured. Null stops it. The sink must outlive the capture.
+    void SetCapture(std::vector<float>* stereoSink);
+
     void SetMasterVolume(float volume);
     float MasterVolume() const;
     // The player's two volumes, 0..1 (clamped), under the master volume:
@@ -112,6 +151,9 @@ class Mixer {
         bool alive = false;
         ClipPtr clip;
         SoundSourceSettings settings;
+        bool positioned = false;
+        glm::vec3 position{0.0f};
+        const Transform* follow = nullptr;
     };
     struct Voice {
         bool active = false;
@@ -135,14 +177,24 @@ class Mixer {
     void StartVoice(int v, uint32_t source, ClipPtr clip, bool main, float volumeScale);
     float TargetGain(const Voice& v) const;
     bool Loops(const Voice& v) const;
-    void MixChunk(float* mono, int frames);
+    // Mixes into `left` and `right` (panned), or into `left` alone (mono,
+    // unpanned) when `right` is null.
+    void MixChunk(float* left, float* right, int frames);
+    glm::vec2 PanLocked(const Source& s) const;
+    void MixLocked(std::span<float> out, int channels);
 
     mutable std::mutex mutex_;
     std::vector<Source> sources_;
     std::vector<uint32_t> freeSources_;
     std::array<Voice, kMaxVoices> voices_{};
     std::array<float, kChunk> scratch_{};
+    std::array<float, kChunk> scratchRight_{};
+    PeakLimiter limiter_{kSampleRate};
+    bool hasListener_ = false;
+    glm::vec3 listener_{0.0f};
+    glm::vec3 listenerRight_{1.0f, 0.0f, 0.0f};
     uint64_t nextSerial_ = 1;
+    std::vector<float>* capture_ = nullptr;
     double pendingFrames_ = 0;  // fraction of an output frame not yet advanced
     float master_ = 1.0f;
     float effects_ = 1.0f;

@@ -59,8 +59,11 @@ bool NotifyOn(GameObject& object, std::string_view className, std::string_view o
     return c && Call(*c, op, {});
 }
 
-void DamagePlayer(float amount) {
-    if (GameManager* gm = GameManager::instance) gm->ReducePlayerHealth(amount);
+void DamagePlayer(float amount, glm::vec3 from) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    gm->NoteHitSource(from);
+    gm->ReducePlayerHealth(amount);
 }
 
 void Push(GameObject& object, glm::vec3 impulse) {

@@ -28,8 +28,10 @@ bool DamageInParents(GameObject& object, std::string_view className, std::string
                      float amount);
 // Calls `op()` (no amount) on the receiver on the object itself.
 bool NotifyOn(GameObject& object, std::string_view className, std::string_view op);
-// Damage to the player through the level manager, if one exists.
-void DamagePlayer(float amount);
+// Damage to the player through the level manager, if one exists; `from` is
+// where the hit comes from (the shooter's muzzle, the biter), which the
+// interface's hit marker points at.
+void DamagePlayer(float amount, glm::vec3 from);
 // Pushes the struck object's rigid body once by `impulse` (no body: no push).
 void Push(GameObject& object, glm::vec3 impulse);
 

@@ -1,6 +1,7 @@
 #include "game/combat/destroy.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -30,12 +31,12 @@ void Destroy::OnCollisionEnter(const ss::Collision& collision) {
     } else if (struck->CompareTag("Civilian")) {
         NotifyOn(*struck, "CiviliansAI", "GetDamage");
     } else if (struck->CompareTag("Player")) {
-        DamagePlayer(kPlayerHit);
+        DamagePlayer(kPlayerHit, transform().position());
     }
 }
 
 void Destroy::OnTriggerEnter(ss::Collider& other) {
-    if (other.gameObject().CompareTag("foot")) DamagePlayer(kPlayerHit);
+    if (other.gameObject().CompareTag("foot")) DamagePlayer(kPlayerHit, transform().position());
 }
 
 }  // namespace ss::game

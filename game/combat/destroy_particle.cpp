@@ -1,6 +1,7 @@
 #include "game/combat/destroy_particle.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/engine.h"
@@ -42,10 +43,12 @@ void DestroyParticle::OnTriggerEnter(ss::Collider& other) {
     if (ended_) return;
     Destroy_Particle();
     const ss::GameObject& struck = other.gameObject();
+    // The burning copy itself is what hurts.
+    const glm::vec3 from = transform().position();
     if (struck.CompareTag("Player")) {
-        DamagePlayer(kBodyHit);
+        DamagePlayer(kBodyHit, from);
     } else if (struck.CompareTag("head")) {
-        DamagePlayer(kHeadHit);
+        DamagePlayer(kHeadHit, from);
     }
 }
 

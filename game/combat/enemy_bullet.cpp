@@ -1,10 +1,11 @@
 #include "game/combat/enemy_bullet.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/collider.h"
+#include "game/combat/damage_dispatch.h"
 #include "game/combat/projectile_flight.h"
-#include "game/level/game_manager.h"
 
 namespace ss::game {
 
@@ -23,12 +24,12 @@ void EnemyBullet::OnTriggerEnter(ss::Collider& other) {
     ProjectileFlight* flight = flight_.get();
     if (flight && !flight->TakeStrike()) return;
     const ss::GameObject& struck = other.gameObject();
-    if (GameManager* gm = GameManager::instance) {
-        if (struck.CompareTag("Player"))
-            gm->ReducePlayerHealth(kBodyHit);
-        else if (struck.CompareTag("head"))
-            gm->ReducePlayerHealth(kHeadHit);
-    }
+    // The hit comes from the soldier's muzzle, where the flight began.
+    const glm::vec3 from = flight ? flight->launchedFrom() : transform().position();
+    if (struck.CompareTag("Player"))
+        DamagePlayer(kBodyHit, from);
+    else if (struck.CompareTag("head"))
+        DamagePlayer(kHeadHit, from);
     gameObject().SetActive(false);
     if (flight) flight->End();
 }

@@ -30,7 +30,8 @@ void EnemyMissileMover::Update() {
 
 void EnemyMissileMover::OnCollisionEnter(const ss::Collision& collision) {
     if (!flight_.TakeStrike()) return;
-    if (collision.gameObject && collision.gameObject->CompareTag("Player")) DamagePlayer(damage);
+    if (collision.gameObject && collision.gameObject->CompareTag("Player"))
+        DamagePlayer(damage, flight_.launchedFrom());
     SpawnPool& pool = engine().activeScene().Service<SpawnPool>();
     if (ss::GameObject* effect = collisionEffect.get()) {
         ss::GameObject& copy = pool.Spawn(*effect, transform().position(), transform().rotation());

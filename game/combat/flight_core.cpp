@@ -1,6 +1,7 @@
 #include "game/combat/flight_core.h"
 
 #include "engine/core/behaviour.h"
+#include "engine/core/transform.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/combat/spawn_pool.h"
@@ -10,6 +11,7 @@ namespace ss::game {
 void FlightCore::Step(Behaviour& projectile, float lifetime, float speed) {
     if (!launchPending_) return;
     launchPending_ = false;
+    launchedFrom_ = projectile.transform().position();
     LaunchPooled(projectile, lifetime, speed);
 }
 

@@ -6,6 +6,8 @@
 // copy goes back to the pool after its lifetime; and only its first strike
 // counts, since a projectile is gone for the game the moment it strikes,
 // even if a second contact arrives in the same physics step.
+#include <glm/vec3.hpp>
+
 namespace ss {
 class Behaviour;
 }
@@ -29,12 +31,16 @@ class FlightCore {
         return true;
     }
     bool spent() const { return spent_; }
+    // Where this flight began (the muzzle it left): where a hit on the
+    // player comes from.
+    glm::vec3 launchedFrom() const { return launchedFrom_; }
     // The projectile ends now: back to its pool at this frame's end.
     static void End(Behaviour& projectile);
 
   private:
     bool launchPending_ = false;
     bool spent_ = false;
+    glm::vec3 launchedFrom_{0.0f};
 };
 
 }  // namespace ss::game

@@ -60,7 +60,7 @@ void MissileMover::OnCollisionEnter(const ss::Collision& collision) {
     } else if (struck.CompareTag("Civilian")) {
         NotifyOn(struck, "CiviliansAI", "GetDamage");
     } else if (struck.CompareTag("Player")) {
-        DamagePlayer(damage);
+        DamagePlayer(damage, flight_.launchedFrom());
     }
     End();
 }

@@ -41,7 +41,7 @@ void PlayerBulletMover::OnCollisionEnter(const ss::Collision& collision) {
     } else if (struck.CompareTag("Civilian")) {
         NotifyOn(struck, "CiviliansAI", "GetDamage");
     } else if (struck.CompareTag("Player")) {
-        DamagePlayer(enemyDamage);
+        DamagePlayer(enemyDamage, flight_.launchedFrom());
     }
     FlightCore::End(*this);
 }

@@ -24,6 +24,8 @@ class ProjectileFlight : public ss::Behaviour {
     // True for the first strike since the copy woke; false after it.
     bool TakeStrike() { return flight_.TakeStrike(); }
     void End() { FlightCore::End(*this); }
+    // Where this flight left its muzzle.
+    glm::vec3 launchedFrom() const { return flight_.launchedFrom(); }
 
     float Lifetime = 3.0f;
     float Speed = 40.0f;

@@ -1,5 +1,6 @@
 #include "game/combat/zombie_combat.h"
 
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/collider.h"
 #include "game/combat/damage_dispatch.h"
@@ -16,7 +17,7 @@ void ZombieCombat::Reflect(ss::TypeBuilder<ZombieCombat>& t) {
 void ZombieCombat::OnTriggerEnter(ss::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     const ZombieAI* zombie = ZombieAI::instance;
-    if (zombie && !zombie->dead) DamagePlayer(damage);
+    if (zombie && !zombie->dead) DamagePlayer(damage, transform().position());
 }
 
 }  // namespace ss::game

@@ -230,7 +230,18 @@ void GameManager::StopWarning() {
     if (Image* w = warning.get()) w->gameObject().SetActive(false);
 }
 
+void GameManager::NoteHitSource(glm::vec3 from) {
+    pendingSource_ = from;
+    hasPendingSource_ = true;
+}
+
 void GameManager::ReducePlayerHealth(float damage) {
+    // The noted place belongs to this hit alone: a later hit from a striker
+    // that notes none (a scenario's call) must not point at an old shooter.
+    lastHit_.from = pendingSource_;
+    lastHit_.hasSource = hasPendingSource_;
+    ++lastHit_.count;
+    hasPendingSource_ = false;
     Invoke("StopWarning", 2.0f);
     playerHealth -= damage;
     if (Image* w = warning.get()) w->gameObject().SetActive(true);

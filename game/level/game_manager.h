@@ -53,6 +53,10 @@ class GameManager : public ss::Behaviour {
     bool CheckSpawnRand(int randspawn) const;
     void SpawnEnemyOnce(int spawnValue);
     void StopWarning();
+    // A striker that knows where its hit comes from says so just before it
+    // calls ReducePlayerHealth; the next hit carries that place to the
+    // interface's marker. A hit with no place noted beforehand has none.
+    void NoteHitSource(glm::vec3 from);
     void ReducePlayerHealth(float damage);
     void DisableUnlockAnim();
     // Form switches (game_manager_transformation.cpp): a transition index,
@@ -116,6 +120,16 @@ class GameManager : public ss::Behaviour {
     int spawnCounter = 0;
     bool spOnce = false;
 
+    // The latest hit on the player, for the interface's hit marker: where it
+    // came from (when its striker noted a place) and how many hits there
+    // have been, so a reader sees each new hit once.
+    struct PlayerHit {
+        glm::vec3 from{0.0f};
+        bool hasSource = false;
+        int count = 0;
+    };
+    const PlayerHit& lastHit() const { return lastHit_; }
+
   private:
     // Places the active form at a random start point (position only).
     void MoveToRandomStartPoint();
@@ -124,6 +138,10 @@ class GameManager : public ss::Behaviour {
     GameObject& SpawnAt(const Transform& templ, const Transform& point);
 
     int randomEnemy = 0;
+    PlayerHit lastHit_;
+    // Noted by the striker of the hit about to be dealt.
+    glm::vec3 pendingSource_{0.0f};
+    bool hasPendingSource_ = false;
     // Never filled: the joystick's release after a form change needs none.
     ss::PointerEventData pData;
 };

@@ -101,11 +101,12 @@ TEST(AudioDevice, WritesTheMixToTheOutput) {
     float v;
     while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
     std::filesystem::remove(file);
-    // Stereo floats: the sound is there on both channels, at its gain.
+    // Stereo floats: the sound is there on both channels, at its gain times
+    // the middle of the equal-power pan (a sound with no place).
     size_t loud = 0;
     for (size_t i = 0; i + 1 < samples.size(); i += 2) {
         EXPECT_EQ(samples[i], samples[i + 1]);
-        if (std::abs(samples[i] - 0.25f) < 1e-4f) ++loud;
+        if (std::abs(samples[i] - 0.25f * 0.70710678f) < 1e-4f) ++loud;
     }
     EXPECT_GT(loud, size_t(0.15 * Mixer::kSampleRate));
 }

@@ -190,7 +190,8 @@ TEST(Mixer, MixedOutputEndsWithTheSoundAndStaysInRange) {
     mixer.Mix(out, 2);  // stereo: both channels carry the sound
     EXPECT_FALSE(mixer.IsPlaying(s));
     EXPECT_EQ(out[2 * 100], out[2 * 100 + 1]);
-    EXPECT_GT(out[2 * 100], 0.79f);
+    // A sound with no place sits in the middle of the equal-power pan.
+    EXPECT_NEAR(out[2 * 100], 0.70710678f, 1e-4f);
     EXPECT_EQ(out[2 * 500], 0.0f);
 }
 
@@ -206,8 +207,13 @@ TEST(Mixer, LoudSumsAreLimitedNeverWrapped) {
         EXPECT_LE(v, 1.0f);
         EXPECT_GT(v, 0.9f);
     }
+    // The same sum in stereo from the start (the limiter's gain, lowered by
+    // the mono mix above, would recover slowly, by design).
+    Mixer stereo;
+    SoundSourceId t = stereo.CreateSource();
+    for (int i = 0; i < 40; ++i) stereo.PlayOneShot(t, i % 8 == 7 ? low : loud);
     std::vector<int16_t> pcm(512);
-    mixer.Mix(pcm, 2);
+    stereo.Mix(pcm, 2);
     for (int16_t v : pcm) EXPECT_GT(v, 29000);  // a wrapped sum would read negative
 
     // A quiet sum passes unchanged.

@@ -319,6 +319,12 @@ TEST_F(SoldierBullets, ABulletCostsOneOnTheBodyFiveOnTheHeadAndNothingElsewhere)
         level.Advance(0.5);
         EXPECT_EQ(Shots(), 0) << "hidden at its first entry";
         EXPECT_FLOAT_EQ(level.gm->playerHealth, 100.0f - c.cost);
+        if (c.cost > 0.0f) {
+            // The hit carries where it came from: the muzzle it left.
+            const auto& hit = level.gm->lastHit();
+            EXPECT_TRUE(hit.hasSource);
+            EXPECT_LT(glm::distance(hit.from, muzzle->transform().position()), 0.8f);
+        }
         soldier->maxRange = 400.0f;
         level.Advance(1.0);
     }
