@@ -104,8 +104,7 @@ std::vector<ss::GameObject*> TeachingPrompts::NamedControls(Lesson lesson) const
     return out;
 }
 
-const std::string& TeachingPrompts::TextOf(Lesson lesson) const {
-    static const std::string none;
+std::string_view TeachingPrompts::TextOf(Lesson lesson) const {
     switch (lesson) {
         case Lesson::Soldier:
             return soldierText;
@@ -114,14 +113,15 @@ const std::string& TeachingPrompts::TextOf(Lesson lesson) const {
         case Lesson::LowHealth:
             return lowHealthText;
         case Lesson::Power:
-            return power_ >= 0 && power_ < static_cast<int>(powerTexts.size()) ? powerTexts[power_]
-                                                                               : none;
+            if (power_ >= 0 && power_ < static_cast<int>(powerTexts.size()))
+                return powerTexts[power_];
+            return {};
         case Lesson::Beast:
             return beastText;
         case Lesson::Car:
             return carText;
     }
-    return none;
+    return {};
 }
 
 void TeachingPrompts::Start() {

@@ -19,6 +19,7 @@
 // with the game.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -115,7 +116,7 @@ class TeachingPrompts : public ss::Behaviour {
     void Show(int lesson);
     void Finish();
     void Refresh();
-    const std::string& TextOf(Lesson lesson) const;
+    std::string_view TextOf(Lesson lesson) const;
 
     // Situations (teaching_situations.cpp).
     ss::GameObject* FormOnFoot() const;  // the robot or the car, when steering

@@ -67,9 +67,9 @@ GameObject& Robot(GameplayTest& t) {
 }
 
 // A copy of the level manager's enemy template `kind` (0 soldier, 1 robot
-// shooter, 2 tank) `ahead` metres in front of the robot.
+// shooter, 2 tank) `ahead` metres in front of the player's form.
 GameObject& EnemyAhead(GameplayTest& t, int kind, float ahead) {
-    const Transform& robot = Robot(t).transform();
+    const Transform& robot = t.gm().activePlayer->transform();
     return t.engine().Instantiate(t.gm().enemies[kind]->gameObject(),
                                   robot.position() + robot.forward() * ahead,
                                   glm::quat(1, 0, 0, 0));
@@ -256,6 +256,15 @@ TEST(TeachingPrompts, DoingWhatAPromptSaysOrTheMomentPassingTakesItDown) {
          [](GameplayTest& t) {
              Tap(t, "/Canvas/ControlCanvas/PlayerControls/RobotControls/Missile");
          },
+         0.05},
+        {"a tap on the tiger's FIRE, which holds no virtual button", 0, Lesson::Shooter,
+         [](GameplayTest& t) {
+             Tap(t, "/Canvas/ControlCanvas/TransformButtons/ToBeast");
+             t.Advance(2.7);
+             ASSERT_EQ(t.gm().activePlayer.get(), t.gm().crocPlayer.get());
+             EnemyAhead(t, 2, 20);
+         },
+         [](GameplayTest& t) { Tap(t, "/Canvas/ControlCanvas/PlayerControls/TigerControls/Fire"); },
          0.05},
         {"the robot turned away from the tank", 0, Lesson::Shooter,
          [](GameplayTest& t) { EnemyAhead(t, 2, 20); },
