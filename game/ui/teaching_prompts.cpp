@@ -66,6 +66,12 @@ std::string TeachingPrompts::CheckContent(const TeachingPrompts& p) {
             return "text \"" + text + "\" names " + bad + ", which is no action";
     if (p.powerTexts.size() != p.powerControls.size())
         return "powerTexts and powerControls must be as many (one per power)";
+    if (!(p.soldierReach > 0.0f) || !(p.sightRange > 0.0f))
+        return "soldierReach and sightRange must be above 0 metres";
+    if (!(p.viewAngle > 0.0f && p.viewAngle <= 180.0f))
+        return "viewAngle must be above 0 and at most 180 degrees";
+    if (!(p.linger >= 0.0f) || !(p.gap >= 0.0f) || !(p.formAfter >= 0.0f))
+        return "linger, gap and formAfter must be 0 seconds or more";
     return "";
 }
 

@@ -368,7 +368,7 @@ TEST(TeachingPrompts, NothingShowsOverTheStoryThePauseOrAResult) {
     EXPECT_FALSE(t.Active(kCard));
 }
 
-TEST(TeachingPrompts, AContentTextNamingNoActionIsRefusedAtLoad) {
+TEST(TeachingPrompts, ContentThatCannotTeachIsRefusedAtLoad) {
     struct Case {
         const char* field;
         nlohmann::ordered_json value;
@@ -378,6 +378,8 @@ TEST(TeachingPrompts, AContentTextNamingNoActionIsRefusedAtLoad) {
         {"shooterText", "hold FIRE ({Fire})", "names {Fire}, which is no action"},
         {"powerTexts", nlohmann::ordered_json::array({"({Power1})", "({Power2})", "({Power3})"}),
          "powerTexts and powerControls must be as many"},
+        {"viewAngle", 0, "viewAngle must be above 0"},
+        {"linger", -1, "linger, gap and formAfter must be 0 seconds or more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
