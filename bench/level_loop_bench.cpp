@@ -1,6 +1,7 @@
 // The gameplay scene's own cost: loading it, and one frame of a running
 // level (countdown, bars, camera, minimap, enemies standing by) with its
-// heap allocations, which should be none in steady state.
+// heap allocations, which should be none in steady state, with the teaching
+// prompts looking (a new save) and with nothing left to teach.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/timer.h"
 #include "game/register_game_types.h"
+#include "game/ui/teaching_prompts.h"
 #include "game/ui/ui_manager.h"
 #include "kits/register_kit_types.h"
 
@@ -39,8 +41,12 @@ void BM_GamePlayLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayLoad)->Unit(benchmark::kMillisecond);
 
+// Argument 1: every in-level lesson already taught in this save (the
+// teaching prompts then do nothing); 0: a new save, the prompts looking.
 void BM_LevelFrame(benchmark::State& state) {
     Game g(3);
+    if (state.range(0) == 1)
+        for (const auto& lesson : ss::game::kLessons) g.store.SetInt(lesson.storeKey, 1);
     if (!g.engine.scenes().LoadSceneNow("GamePlay")) {
         state.SkipWithError("load failed");
         return;
@@ -59,6 +65,6 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(ss::bench::Allocations() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

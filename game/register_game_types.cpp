@@ -55,8 +55,10 @@
 #include "game/ui/hit_vignette.h"
 #include "game/ui/form_button.h"
 #include "game/ui/level_result_text.h"
+#include "game/ui/press_watch.h"
 #include "game/ui/setting_row.h"
 #include "game/ui/settings_panel.h"
+#include "game/ui/teaching_prompts.h"
 #include "game/ui/ui_manager.h"
 
 namespace ss::game {
@@ -82,6 +84,8 @@ void RegisterGameTypes() {
     RegisterType<CountdownText, Behaviour>("CountdownText");
     RegisterType<HitVignette, Behaviour>("HitVignette");
     RegisterType<LevelResultText, Behaviour>("LevelResultText");
+    RegisterType<TeachingPrompts, Behaviour>("TeachingPrompts");
+    RegisterType<PressWatch, Behaviour>("PressWatch");
     // Menus and scene flow.
     RegisterType<StartNextScene, Behaviour>("StartNextScene");
     RegisterType<ConsentScript, Behaviour>("ConsentScript");

@@ -1,12 +1,14 @@
 #include "app/window/window_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/window/game_pause.h"
 #include "app/window/key_map.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
+#include "game/settings/last_device.h"
 #include "game/settings/player_settings.h"
 
 namespace ss::app {
@@ -42,6 +44,7 @@ glm::vec2 WindowInput::ToPixels(glm::vec2 units) const {
 }
 
 void WindowInput::Handle(const SDL_Event& e, Requests& requests) {
+    NoteDevice(e);
     switch (e.type) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) KeyDown(e.key.keysym.sym, e.key.keysym.mod, requests);
@@ -63,6 +66,31 @@ void WindowInput::Handle(const SDL_Event& e, Requests& requests) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
             ControllerEvent(e, requests);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowInput::NoteDevice(const SDL_Event& e) {
+    game::LastDevice& last = game::LastDevice::Of(engine_);
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; the finger events carry them.
+            if (e.type == SDL_KEYDOWN || e.button.which != SDL_TOUCH_MOUSEID)
+                last.Use(game::Device::Keyboard);
+            break;
+        case SDL_FINGERDOWN:
+            last.Use(game::Device::Touch);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            last.Use(game::Device::Controller);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            // A resting stick drifts; only a push past the dead zone counts.
+            if (std::abs(e.caxis.value / 32767.0f) > kStickDeadZone)
+                last.Use(game::Device::Controller);
             break;
         default:
             break;

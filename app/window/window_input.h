@@ -57,6 +57,8 @@ class WindowInput {
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
   private:
+    // Which hands played last, for what the game names (game/settings/last_device.h).
+    void NoteDevice(const SDL_Event& e);
     struct HeldBy {
         int source;  // the button, or 1000 + the trigger's axis
         SDL_Keycode key;

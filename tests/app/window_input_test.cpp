@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/register_game_types.h"
+#include "game/settings/last_device.h"
 #include "game/settings/player_settings.h"
 #include "game/ui/ui_manager.h"
 #include "kits/ads/ad_networks.h"
@@ -335,6 +336,49 @@ TEST_F(WindowInputTest, MouseAndFingersAreSeparatePointers) {
     fromTouch.button.which = SDL_TOUCH_MOUSEID;
     Send(fromTouch);
     EXPECT_FALSE(left.pressed());
+}
+
+TEST_F(WindowInputTest, ItNotesWhichHandsPlayedLastForWhatTheGameNames) {
+    Go();
+    using game::Device;
+    SDL_Event fromTouch = Mouse(SDL_MOUSEBUTTONDOWN, 60, 660);
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    auto stick = [](float share) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = static_cast<Sint16>(share * 32767);
+        return e;
+    };
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        Device after;
+    };
+    const Step steps[] = {
+        {"a pad's button", Pad(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_A),
+         Device::Controller},
+        {"a key", Key(SDL_KEYDOWN, SDLK_SPACE), Device::Keyboard},
+        {"a stick pushed all the way", stick(0.9f), Device::Controller},
+        {"a finger", Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), Device::Touch},
+        {"the mouse SDL makes of that finger", fromTouch, Device::Touch},
+        {"a stick at rest, drifting", stick(0.1f), Device::Touch},
+        {"a letting go of the pad's button",
+         Pad(SDL_CONTROLLERBUTTONUP, 0, SDL_CONTROLLER_BUTTON_A), Device::Touch},
+        {"the mouse", Mouse(SDL_MOUSEBUTTONDOWN, 600, 300), Device::Keyboard},
+    };
+    const game::LastDevice& last = game::LastDevice::Of(engine_);
+    EXPECT_EQ(last.device(), Device::Keyboard) << "before anything";
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint32_t version = last.version();
+        const Device before = last.device();
+        Send(s.event);
+        EXPECT_EQ(last.device(), s.after);
+        EXPECT_EQ(last.version() != version, before != s.after) << "the count moves with a change";
+    }
+    Send(Finger(SDL_FINGERUP, 4, 0.5f, 0.5f));
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
 }
 
 TEST_F(WindowInputTest, MousePositionsFollowAHighDensityWindow) {
