@@ -68,6 +68,9 @@ Seen Play(const SkillProfile& skill, Enemy enemy, float degrees, float metres, b
     t.engine().random().Seed(1);
     EXPECT_TRUE(t.Load(1));
     if (taught) t.store().SetInt("Taught.Soldier", 1);
+    // Untaught stays untaught: the game's own lessons would teach the soldier
+    // rule as soon as the soldier came near.
+    if (!taught) t.Object("/Canvas/Prompt").SetActive(false);
     // The story is read; the level runs, its first wave 3 s away.
     t.Object("/Canvas/StoryPanel").SetActive(false);
     GameObject& robot = *t.gm().robotPlayer;
