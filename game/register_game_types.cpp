@@ -51,6 +51,7 @@
 #include "game/player/tiger_controller.h"
 #include "game/ui/binding_row.h"
 #include "game/ui/controls_look.h"
+#include "game/ui/controls_card.h"
 #include "game/ui/countdown_text.h"
 #include "game/ui/form_button.h"
 #include "game/ui/level_result_text.h"
@@ -80,6 +81,7 @@ void RegisterGameTypes() {
     RegisterType<ControlsLook, Behaviour>("ControlsLook");
     RegisterType<CountdownText, Behaviour>("CountdownText");
     RegisterType<LevelResultText, Behaviour>("LevelResultText");
+    RegisterType<ControlsCard, Behaviour>("ControlsCard");
     // Menus and scene flow.
     RegisterType<StartNextScene, Behaviour>("StartNextScene");
     RegisterType<ConsentScript, Behaviour>("ConsentScript");
