@@ -134,6 +134,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             }
         } else if (name == "--record") {
             if (value(v)) o.record = v;
+        } else if (name == "--fps") {
+            flag(o.fps);
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
@@ -166,6 +168,12 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                   (o.scenario     ? "--scenario"
                    : o.screenshot ? "--screenshot"
                                   : "--frames");
+    if (r.error.empty() && o.fps && (o.headless || o.scenario || o.screenshot || o.monkey))
+        r.error = std::string("--fps counts a played window's frames; it cannot be used with ") +
+                  (o.headless     ? "--headless"
+                   : o.scenario   ? "--scenario"
+                   : o.screenshot ? "--screenshot"
+                                  : "--monkey");
     return r;
 }
 
@@ -174,7 +182,7 @@ std::string HelpText() {
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
            "                   [--monkey SECONDS] [--screenshot FILE] [--size WxH] [--ads MODE]\n"
            "                   [--platform NAME] [--autopilot [--level N] [--levels K]\n"
-           "                   [--record FILE]] [--help]\n"
+           "                   [--record FILE]] [--fps] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -210,6 +218,8 @@ std::string HelpText() {
            "                   stored current level)\n"
            "  --levels K       with --autopilot --headless: play K levels in a row (default 1)\n"
            "  --record FILE    with --autopilot --headless: write its touches as a scenario\n"
+           "  --fps            show frames per second in the bottom-left corner (F3 toggles\n"
+           "                   it in play)\n"
            "  --help           show this text\n";
 }
 

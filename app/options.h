@@ -46,6 +46,8 @@ struct Options {
     std::optional<int> level;
     int levels = 1;
     std::optional<std::string> record;
+    // The frames-per-second label from the start (F3 toggles it in play).
+    bool fps = false;
 };
 
 struct ParsedOptions {
