@@ -145,6 +145,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             }
         } else if (name == "--record-sound") {
             if (value(v)) o.recordSound = v;
+        } else if (name == "--fps") {
+            flag(o.fps);
         } else if (arg.starts_with("-")) {
             r.error = "unknown option '" + std::string(arg) + "'";
         } else {
@@ -181,6 +183,12 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                   (o.scenario     ? "--scenario"
                    : o.screenshot ? "--screenshot"
                                   : "--frames");
+    if (r.error.empty() && o.fps && (o.headless || o.scenario || o.screenshot || o.monkey))
+        r.error = std::string("--fps counts a played window's frames; it cannot be used with ") +
+                  (o.headless     ? "--headless"
+                   : o.scenario   ? "--scenario"
+                   : o.screenshot ? "--screenshot"
+                                  : "--monkey");
     return r;
 }
 
@@ -189,7 +197,7 @@ std::string HelpText() {
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
            "                   [--monkey SECONDS] [--screenshot FILE] [--size WxH] [--ads MODE]\n"
            "                   [--platform NAME] [--autopilot [--level N] [--levels K]\n"
-           "                   [--record FILE] [--skill NAME]] [--help]\n"
+           "                   [--record FILE] [--skill NAME]] [--fps] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -231,6 +239,8 @@ std::string HelpText() {
            "                   with --headless or --scenario: write what the run sounded\n"
            "                   like as a 16-bit stereo WAV, and log how many samples\n"
            "                   reached full scale\n"
+           "  --fps            show frames per second in the bottom-left corner (F3 toggles\n"
+           "                   it in play)\n"
            "  --help           show this text\n";
 }
 

@@ -51,6 +51,8 @@ struct Options {
     std::optional<std::string> skill;
     // Headless: what the run would have sounded like, as a 16-bit stereo WAV.
     std::optional<std::string> recordSound;
+    // The frames-per-second label from the start (F3 toggles it in play).
+    bool fps = false;
 };
 
 struct ParsedOptions {

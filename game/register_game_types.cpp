@@ -51,6 +51,7 @@
 #include "game/player/tiger_controller.h"
 #include "game/ui/binding_row.h"
 #include "game/ui/controls_look.h"
+#include "game/ui/controls_card.h"
 #include "game/ui/countdown_text.h"
 #include "game/ui/hit_vignette.h"
 #include "game/ui/form_button.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes() {
     RegisterType<LevelResultText, Behaviour>("LevelResultText");
     RegisterType<TeachingPrompts, Behaviour>("TeachingPrompts");
     RegisterType<PressWatch, Behaviour>("PressWatch");
+    RegisterType<ControlsCard, Behaviour>("ControlsCard");
     // Menus and scene flow.
     RegisterType<StartNextScene, Behaviour>("StartNextScene");
     RegisterType<ConsentScript, Behaviour>("ConsentScript");

@@ -21,6 +21,20 @@ PointerEventData EventFor(int pointerId, GameObject& control) {
     e.pointerCurrentRaycast = &control;
     return e;
 }
+
+// A panel drawn over the control takes the tap there (a result panel over the
+// pause button): the control's own parts, and what it sits on, do not.
+bool Covered(Engine& engine, GameObject& control) {
+    const RectTransform* box = control.GetComponent<RectTransform>();
+    if (!box) return false;
+    const Rect r = box->PixelRect();
+    GameObject* hit =
+        UiSystem::Of(engine).pointer().Raycast({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    if (!hit || hit == &control) return false;
+    const Transform& c = control.transform();
+    const Transform& h = hit->transform();
+    return !h.IsChildOf(c) && !c.IsChildOf(h);
+}
 }  // namespace
 
 int KeyPointerId(SDL_Keycode key) {
@@ -57,6 +71,9 @@ bool BoundControls::Press(SDL_Keycode key) {
     if (holding(key)) return true;
     GameObject* control = Find(SDL_GetKeyName(key));
     if (!control) return false;
+    // Escape reaches the pause button only where a tap would: a result panel
+    // over it leaves the level's end on screen rather than pausing under it.
+    if (key == SDLK_ESCAPE && Covered(engine_, *control)) return false;
     const int id = KeyPointerId(key);
     PointerEventData e = EventFor(id, *control);
     GameObject* target = FindPointerTarget(control, PointerEventKind::Down);

@@ -3,7 +3,8 @@
 // finger would: the key's down is the control's pointer down, its up the
 // pointer up and, when the control is still there, a click. Each held key
 // acts as a pointer of its own, so a key and a finger on the same button
-// do not release each other.
+// do not release each other. Escape presses its control only where a tap
+// would reach it, so a result panel over the pause button keeps it.
 #include <SDL.h>
 
 #include <string_view>

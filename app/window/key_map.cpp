@@ -25,6 +25,8 @@ KeyAction ActionForKey(SDL_Keycode key, uint16_t modifiers) {
             return KeyAction::Pause;
         case SDLK_F11:
             return KeyAction::ToggleFullscreen;
+        case SDLK_F3:
+            return KeyAction::ToggleFrameRate;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return (modifiers & KMOD_ALT) ? KeyAction::ToggleFullscreen : KeyAction::None;
@@ -88,6 +90,7 @@ std::span<const KeyRow> ControlsTable() {
         {"Q", "Back", "BEAST: robot to beast and back"},
         {"E", "right stick press", "CAR: robot to car; in the car, ROBOT"},
         {"F11 or Alt+Enter", "", "full screen on and off"},
+        {"F3", "", "frames per second, bottom left, on and off"},
         {"mouse, touch", "", "the on-screen controls (several fingers at once)"},
     };
     return kRows;

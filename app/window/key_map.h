@@ -21,6 +21,7 @@ enum class KeyAction {
     // Presses the control bound to Escape; without one, the game's pause.
     Pause,
     ToggleFullscreen,
+    ToggleFrameRate,
 };
 
 KeyAction ActionForKey(SDL_Keycode key, uint16_t modifiers);

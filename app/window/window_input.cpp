@@ -156,6 +156,10 @@ void WindowInput::KeyDown(SDL_Keycode pressed, uint16_t modifiers, Requests& req
         requests.toggleFullscreen = true;
         return;
     }
+    if (ActionForKey(pressed, modifiers) == KeyAction::ToggleFrameRate) {
+        requests.toggleFrameRate = true;
+        return;
+    }
     for (const PressedKey& p : pressed_)
         if (p.pressed == pressed) return;
     const SDL_Keycode key = settings.GameKey(pressed);
@@ -178,6 +182,10 @@ void WindowInput::GameKeyDown(SDL_Keycode key, uint16_t modifiers, Requests& req
     const KeyAction action = ActionForKey(key, modifiers);
     if (action == KeyAction::ToggleFullscreen) {
         requests.toggleFullscreen = true;
+        return;
+    }
+    if (action == KeyAction::ToggleFrameRate) {
+        requests.toggleFrameRate = true;
         return;
     }
     auto it =

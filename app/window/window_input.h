@@ -37,6 +37,7 @@ class WindowInput {
 
     struct Requests {
         bool toggleFullscreen = false;
+        bool toggleFrameRate = false;
     };
 
     // The window's size in its own units and in pixels: mouse positions

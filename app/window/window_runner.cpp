@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/autopilot/pilot_touch.h"
 #include "app/scenario/scenario_runner.h"
+#include "app/window/frame_rate_label.h"
 #include "app/window/game_pause.h"
 #include "app/window/window_input.h"
 #include "engine/audio/audio_system.h"
@@ -258,6 +259,8 @@ int WindowRunner::Interactive(Application& app) {
     SceneView view(engine);
     WindowInput input(engine);
     game::PlayerSettings& settings = game::PlayerSettings::Of(engine);
+    FrameRateLabel frameRate(engine);
+    if (options_.fps) frameRate.SetShown(true);
     // Full-screen ads stay up until the player closes them.
     ads::AdNetworks::Of(engine).SetOnScreen(true);
     // With --autopilot the game plays itself (attract mode) until a player
@@ -293,6 +296,7 @@ int WindowRunner::Interactive(Application& app) {
         // F11 and the settings screen both change the stored choice; the
         // window follows it, from the first frame on.
         if (requests.toggleFullscreen) settings.Step(game::Setting::Fullscreen, 1);
+        if (requests.toggleFrameRate) frameRate.Toggle();
         if (settings.fullscreen() != window_->fullscreen())
             window_->SetFullscreen(settings.fullscreen());
         const glm::ivec2 pixels = window_->drawableSize();
@@ -314,6 +318,7 @@ int WindowRunner::Interactive(Application& app) {
         const Clock::time_point now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        frameRate.Frame(dt);
         engine.Frame(dt > 0.0 ? dt : Application::kFrameTime);
 
         if (window_->minimized()) {

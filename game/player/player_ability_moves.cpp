@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "game/combat/damage_dispatch.h"
 #include "game/combat/spawn_pool.h"
+#include "game/player/control_lock_ends.h"
 #include "game/player/player_shooting_controls.h"
 #include "game/player/shake_object.h"
 
@@ -231,8 +232,21 @@ void PlayerShootingControls::LockStep(ss::Image* img, bool lock) {
 
 ss::Routine PlayerShootingControls::EnableRayCastTarget(ss::Ref<ss::Image> img) {
     LockStep(img.get(), true);
+    const uint32_t ticket = locks_.Begin(img.get(), 0, time().time + kLockSeconds);
     co_await ss::WaitForSeconds(kLockSeconds);
+    locks_.Ended(ticket);
     LockStep(img.get(), false);
+}
+
+// A form switch puts the robot away, and its lock routines with it, while a
+// move still holds the other moves and both form buttons: the unlock comes
+// from the scene at the time it was due, or the beast could never turn back.
+void PlayerShootingControls::OnDisable() {
+    locks_.HandOver(*this, &PlayerShootingControls::EndLock);
+}
+
+void PlayerShootingControls::EndLock(ss::Behaviour& owner, ss::Component* subject, int) {
+    static_cast<PlayerShootingControls&>(owner).LockStep(dynamic_cast<ss::Image*>(subject), false);
 }
 
 }  // namespace ss::game

@@ -11,6 +11,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
+#include "game/player/control_lock_ends.h"
 
 namespace ss {
 template <class T>
@@ -28,6 +29,7 @@ class PlayerShootingControls : public ss::Behaviour {
     static void Reflect(ss::TypeBuilder<PlayerShootingControls>& t);
 
     void Update() override;
+    void OnDisable() override;
 
     // Interface: every call fires one volley, whatever the argument.
     void FireBullet(bool val);
@@ -100,6 +102,7 @@ class PlayerShootingControls : public ss::Behaviour {
     bool Refill(ss::GameObject* button);
     void SpawnAtMuzzle(const ss::GameObject& original, const ss::Transform& muzzle, bool flash);
     void LockStep(ss::Image* img, bool lock);
+    static void EndLock(ss::Behaviour& owner, ss::Component* subject, int which);
     bool MoveAllowed() const;
     void StartMove(const ss::Ref<ss::Image>& img);
     void UseAbility(ss::GameObject* button);
@@ -112,6 +115,8 @@ class PlayerShootingControls : public ss::Behaviour {
     // Colliders of an area attack, reused so an attack allocates nothing.
     std::vector<ss::Collider*> overlap_;
     std::vector<ss::Ref<ss::Collider>> struck_;
+    // Move locks whose routine has not ended them yet.
+    PendingLocks locks_;
 };
 
 }  // namespace ss::game

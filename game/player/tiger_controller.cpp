@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/level/saved_progress.h"
+#include "game/player/control_lock_ends.h"
 #include "game/player/twin_muzzle_volley.h"
 
 namespace ss::game {
@@ -133,21 +134,37 @@ void TigerController::FireBullet(bool val) {
     if (val)
         StartCoroutine(Firing());
     else
-        StopAllCoroutines();
+        StopStreams();
 }
 
 void TigerController::FireBullet1(bool val) {
     if (val)
         StartCoroutine(Firing1());
     else
-        StopAllCoroutines();
+        StopStreams();
 }
 
 void TigerController::FireMissile(bool val) {
     if (val)
         StartCoroutine(FireMissile1());
     else
-        StopAllCoroutines();
+        StopStreams();
+}
+
+// Letting go of a fire button stops every routine, the attack lock's wait
+// among them: that lock then ends through the scene at its own time, so the
+// attack buttons never stay locked.
+void TigerController::StopStreams() {
+    StopAllCoroutines();
+    locks_.HandOver(*this, &TigerController::EndLock);
+}
+
+void TigerController::OnDisable() {
+    locks_.HandOver(*this, &TigerController::EndLock);
+}
+
+void TigerController::EndLock(ss::Behaviour& owner, ss::Component*, int num) {
+    static_cast<TigerController&>(owner).Unlock(num);
 }
 
 void TigerController::Pair(const Ref<GameObject>& projectile) {
@@ -211,7 +228,13 @@ void TigerController::LockControls(int num) {
 }
 
 ss::Routine TigerController::Wait(int num) {
+    const uint32_t ticket = locks_.Begin(nullptr, num, time().time + kLockTime);
     co_await WaitForSeconds(kLockTime);
+    locks_.Ended(ticket);
+    Unlock(num);
+}
+
+void TigerController::Unlock(int num) {
     const bool leftOn = LeftUnlocked();
     switch (num) {
         case 0:

@@ -12,6 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
+#include "game/player/control_lock_ends.h"
 
 namespace ss {
 template <class T>
@@ -30,6 +31,7 @@ class TigerController : public ss::Behaviour {
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // Fire buttons: true starts a stream, false stops every routine.
     void FireBullet(bool val);
@@ -83,6 +85,12 @@ class TigerController : public ss::Behaviour {
     void Footfall(size_t index);
     void Pair(const Ref<GameObject>& projectile);
     bool LeftUnlocked() const;
+    void StopStreams();
+    // The right-hand column of the attack lock for button `num`.
+    void Unlock(int num);
+    static void EndLock(ss::Behaviour& owner, ss::Component* subject, int num);
+    // Attack locks whose Wait has not ended them yet.
+    PendingLocks locks_;
 };
 
 }  // namespace ss::game

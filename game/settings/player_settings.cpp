@@ -22,8 +22,8 @@ constexpr SettingInfo kSettings[kSettingCount] = {
     {"Quality", "Options.Quality", 0, 2, 1, 2},
 };
 
-// Escape and Start always pause and go back, and F11 is full screen: they
-// are not in the table, so no binding can take them away.
+// Escape and Start always pause and go back, F11 is full screen and F3 the
+// frame rate: they are not in the table, so no binding can take them away.
 constexpr ActionInfo kActions[kActionCount] = {
     {"MoveForward", "MOVE FORWARD", SDLK_w, SDL_CONTROLLER_BUTTON_DPAD_UP},
     {"MoveBack", "MOVE BACK", SDLK_s, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
@@ -44,7 +44,7 @@ constexpr ActionInfo kActions[kActionCount] = {
 };
 
 bool Reserved(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_F11 || key == SDLK_UNKNOWN;
+    return key == SDLK_ESCAPE || key == SDLK_F11 || key == SDLK_F3 || key == SDLK_UNKNOWN;
 }
 
 bool UsableKey(int32_t key) {

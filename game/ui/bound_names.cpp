@@ -1,5 +1,6 @@
 #include "game/ui/bound_names.h"
 
+#include "game/settings/binding_names.h"
 #include "game/settings/player_settings.h"
 
 namespace ss::game {
@@ -18,10 +19,10 @@ std::string BoundName(const PlayerSettings& settings, std::string_view action, b
         // A pad walks on its stick whatever the d-pad is bound to; an action
         // with no button (the powers) is still there on the keyboard.
         if (Moves(action)) return "left stick";
-        if (const int button = settings.Button(*index); button >= 0)
-            return PlayerSettings::ButtonName(button);
+        if (settings.Button(*index) >= 0)
+            return BoundName(settings, *index, BindingInput::Controller);
     }
-    return PlayerSettings::KeyName(settings.Key(*index));
+    return BoundName(settings, *index, BindingInput::Keyboard);
 }
 
 void FillBoundNames(std::string_view text, const PlayerSettings& settings, bool controller,

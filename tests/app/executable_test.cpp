@@ -46,6 +46,12 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--monkey", "5", "--scenario", "x"}, "it cannot be used with --scenario"},
         {{"--monkey", "5", "--frames", "3"}, "it cannot be used with --frames"},
         {{"--monkey", "5", "--autopilot"}, "it cannot be used with --autopilot"},
+        {{"--fps=on"}, "--fps takes no value"},
+        {{"--fps", "--headless"},
+         "--fps counts a played window's frames; it cannot be used with --headless"},
+        {{"--scenario", "x", "--window", "--fps"}, "it cannot be used with --scenario"},
+        {{"--fps", "--screenshot", "x.png"}, "it cannot be used with --screenshot"},
+        {{"--fps", "--monkey", "5"}, "it cannot be used with --monkey"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -499,6 +499,51 @@ TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
     EXPECT_TRUE(panel->activeSelf());
 }
 
+// A result panel covers the pause button: Escape (the pad's Start) leaves the
+// level's end on screen instead of opening the pause panel under it, while
+// in play the same key reaches the button and pauses.
+TEST(WindowPause, EscapeOnAResultPanelOpensNoPausePanel) {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win panel" : "lose panel");
+        SettingsStore store{std::filesystem::path()};
+        Engine engine;
+        engine.SetStore(&store);
+        ASSERT_TRUE(
+            engine.scenes().SetContentRoot(std::string(STEELSTRIDE_SOURCE_DIR) + "/content"));
+        ASSERT_TRUE(engine.scenes().LoadSceneNow("GamePlay")) << engine.scenes().lastError();
+        auto* ui = engine.activeScene().Find("/UIManager")->GetComponent<game::UIManager>();
+        ui->DisableInitialStory();
+        for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+        GameObject* pause = engine.activeScene().Find("/Canvas/PausePanel");
+        GameObject* result =
+            engine.activeScene().Find(won ? "/Canvas/WinPanel" : "/Canvas/LosePanel");
+        ASSERT_NE(pause, nullptr);
+        ASSERT_NE(result, nullptr);
+        WindowInput input(engine);
+        WindowInput::Requests requests;
+        auto escape = [&] {
+            input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), requests);
+            input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE), requests);
+            engine.Frame(1.0 / 60.0);
+        };
+        ASSERT_NE(app::BoundControls(engine).Find("Escape"), nullptr)
+            << "the pause button takes Escape";
+        escape();
+        ASSERT_TRUE(pause->activeSelf()) << "in play, Escape pauses";
+        escape();
+        ASSERT_FALSE(pause->activeSelf()) << "and resumes";
+
+        ui->GameOverUI(won);
+        ASSERT_TRUE(result->activeSelf());
+        escape();
+        EXPECT_FALSE(pause->activeSelf());
+        EXPECT_TRUE(result->activeSelf());
+        EXPECT_EQ(engine.time().timeScale, 0.0f);
+    }
+}
+
 TEST(WindowPause, ScenesWithoutTheInLevelInterfaceAreLeftAlone) {
     game::RegisterGameTypes();
     Engine engine;

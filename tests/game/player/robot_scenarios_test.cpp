@@ -18,7 +18,8 @@ TEST_P(RobotScenario, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, RobotScenario,
-                         ::testing::Values("robot_walks_and_fires.scn", "robot_stomp_button.scn"));
+                         ::testing::Values("robot_walks_and_fires.scn", "robot_stomp_button.scn",
+                                           "robot_move_then_beast_power.scn"));
 
 }  // namespace
 }  // namespace ss::test
