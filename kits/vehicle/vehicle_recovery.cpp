@@ -13,9 +13,9 @@ namespace ss {
 
 namespace {
 
-// Open road wanted ahead of the nose, and how far the rays look for it.
-constexpr float kOpenAhead = 5.0f;
-constexpr float kReach = 8.0f;
+// How far ahead of the nose the rays look for open road: a heading open all
+// the way is taken at once.
+constexpr float kReach = 30.0f;
 // Where to try, metres in the car's old frame: aside (x, either way) and
 // backing off (y) from what stopped it, nearest first.
 constexpr glm::vec2 kOffsets[] = {{0.0f, 0.0f},  {0.0f, 1.5f},  {1.5f, 0.0f},  {-1.5f, 0.0f},
@@ -148,6 +148,8 @@ bool FindRecoveryPose(PhysicsWorld& world, BodyId self, const VehicleFootprint& 
             if (!GroundUnder(world, q, footprint, at, yaw, groundY)) continue;
             const glm::vec3 placed(at.x, groundY + kLift, at.z);
             if (!FootprintFree(world, self, footprint, placed, yaw, hits)) continue;
+            // The nearest free place for this heading; a longer way ahead
+            // than any smaller turn gave wins.
             const float open = OpenAhead(world, q, footprint, placed, yaw, direction);
             if (open > best.openAhead) {
                 best.position = placed;
@@ -155,10 +157,11 @@ bool FindRecoveryPose(PhysicsWorld& world, BodyId self, const VehicleFootprint& 
                 best.openAhead = open;
                 found = true;
             }
-            if (open >= kOpenAhead) {
+            if (open >= kReach) {
                 out = best;
                 return true;
             }
+            break;
         }
     }
     if (found) out = best;

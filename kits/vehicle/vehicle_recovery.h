@@ -6,14 +6,14 @@
 // nose on a pedestrian, on its side or roof, its wheels off the ground).
 //
 // The search tries the car's own heading first, then turns in 30 degree
-// steps either way (the smaller turn first); at each heading it tries the
-// car's place and then places nearby, nearest first: backing off along its
-// old heading, away from what stopped it (up to 4.5 m), and aside (up to 3 m
-// either way). The first pose whose footprint is free,
-// whose four wheels stand on level fixed geometry with open sky above (not
-// inside or under a building, not on a figure, a car or a block under the
-// chassis) and whose way ahead is open for 5 m wins. With none open ahead,
-// the free pose with the longest way ahead is taken.
+// steps either way (the smaller turn first). At each heading it takes the
+// nearest free place: the car's own, else nearby ones, backing off along its
+// old heading away from what stopped it (up to 4.5 m) and aside (up to 3 m
+// either way). A place is free when the car's footprint touches nothing
+// solid and its four wheels stand on level fixed geometry with open sky
+// above (not inside or under a building, not on a figure, a car or a block
+// under the chassis). Of the headings, the one with the longest open road
+// ahead wins (the first with 30 m open at once; smaller turns win ties).
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
