@@ -75,14 +75,20 @@ bool GroundUnder(PhysicsWorld& world, const QueryOptions& q, const VehicleFootpr
 
 bool FootprintFree(PhysicsWorld& world, BodyId self, const VehicleFootprint& f, glm::vec3 position,
                    glm::quat rotation, std::vector<OverlapHit>& hits) {
-    const float r = f.halfSize.x * 0.9f;
-    const float reach = std::max(f.halfSize.z - r, 0.0f);
-    for (float z : {-reach, 0.0f, reach}) {
-        const glm::vec3 c = position + rotation * glm::vec3(f.center.x, f.center.y, f.center.z + z);
-        world.OverlapSphere(c, r, hits, false);
-        for (const OverlapHit& h : hits)
-            if (h.body != self) return false;
-    }
+    // Two rows of four spheres along the car, reaching a little past its
+    // sides, bumpers and corners (a building's corner in the car's own
+    // corner counts), from just above a kerb to over the roof.
+    constexpr float r = 0.6f, margin = 0.2f;
+    const float x = std::max(f.halfSize.x - r + margin, 0.0f);
+    const float z = std::max(f.halfSize.z - r + margin, 0.0f);
+    for (float sx : {-x, x})
+        for (int i = 0; i < 4; ++i) {
+            const float sz = -z + 2.0f * z * static_cast<float>(i) / 3.0f;
+            const glm::vec3 c = position + rotation * (f.center + glm::vec3(sx, 0.0f, sz));
+            world.OverlapSphere(c, r, hits, false);
+            for (const OverlapHit& h : hits)
+                if (h.body != self) return false;
+        }
     return true;
 }
 
@@ -90,17 +96,20 @@ float OpenAhead(PhysicsWorld& world, const QueryOptions& q, const VehicleFootpri
                 glm::vec3 position, glm::quat rotation, float direction) {
     const glm::vec3 way = rotation * glm::vec3(0.0f, 0.0f, direction);
     const glm::vec3 side = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    // From the middle of the car, not its nose: a wall the nose is pressed
+    // into would hold the start of a ray from there, and a ray does not see
+    // a box from inside it. The car's own box is left out of the rays.
+    const float length = f.halfSize.z + kReach;
     float open = kReach;
     // At the height of the box's middle and just above its underside, so a
     // kerb-high block is seen as well as a wall.
     for (float h : {f.center.y, f.center.y - f.halfSize.y + 0.1f}) {
-        const glm::vec3 nose =
-            position + rotation * glm::vec3(0.0f, h, direction * (f.halfSize.z + 0.1f));
-        for (float s : {-0.8f * f.halfSize.x, 0.0f, 0.8f * f.halfSize.x}) {
-            const glm::vec3 from = nose + side * s;
+        const glm::vec3 middle = position + rotation * glm::vec3(0.0f, h, f.center.z);
+        for (float s : {-0.95f * f.halfSize.x, 0.0f, 0.95f * f.halfSize.x}) {
+            const glm::vec3 from = middle + side * s;
             RayHit hit;
-            if (world.Raycast(from, from + way * kReach, hit, q))
-                open = std::min(open, hit.fraction * kReach);
+            if (world.Raycast(from, from + way * length, hit, q))
+                open = std::min(open, std::max(hit.fraction * length - f.halfSize.z, 0.0f));
         }
     }
     return open;
