@@ -17,11 +17,16 @@ namespace {
 // the way is taken at once.
 constexpr float kReach = 30.0f;
 // Where to try, metres in the car's old frame: aside (x, either way) and
-// backing off (y) from what stopped it, nearest first.
-constexpr glm::vec2 kOffsets[] = {{0.0f, 0.0f},  {0.0f, 1.5f},  {1.5f, 0.0f},  {-1.5f, 0.0f},
-                                  {1.5f, 1.5f},  {-1.5f, 1.5f}, {0.0f, 3.0f},  {1.5f, 3.0f},
-                                  {-1.5f, 3.0f}, {3.0f, 0.0f},  {-3.0f, 0.0f}, {0.0f, 4.5f},
-                                  {3.0f, 3.0f},  {-3.0f, 3.0f}};
+// backing off (y) from what stopped it, nearest first; then, for a car
+// with no room near (set down inside a building), rings out to 12 m all
+// round.
+constexpr glm::vec2 kOffsets[] = {
+    {0.0f, 0.0f}, {0.0f, 1.5f},  {1.5f, 0.0f},  {-1.5f, 0.0f},  {1.5f, 1.5f},  {-1.5f, 1.5f},
+    {0.0f, 3.0f}, {1.5f, 3.0f},  {-1.5f, 3.0f}, {3.0f, 0.0f},   {-3.0f, 0.0f}, {0.0f, 4.5f},
+    {3.0f, 3.0f}, {-3.0f, 3.0f}, {0.0f, 6.0f},  {0.0f, -6.0f},  {6.0f, 0.0f},  {-6.0f, 0.0f},
+    {6.0f, 6.0f}, {-6.0f, 6.0f}, {6.0f, -6.0f}, {-6.0f, -6.0f}, {0.0f, 9.0f},  {0.0f, -9.0f},
+    {9.0f, 0.0f}, {-9.0f, 0.0f}, {0.0f, 12.0f}, {0.0f, -12.0f}, {12.0f, 0.0f}, {-12.0f, 0.0f},
+    {9.0f, 9.0f}, {-9.0f, 9.0f}, {9.0f, -9.0f}, {-9.0f, -9.0f}};
 constexpr int kOffsetCount = static_cast<int>(sizeof(kOffsets) / sizeof(kOffsets[0]));
 constexpr int kTurnSteps = 6;  // of 30 degrees either way: all round
 // The car is set down this far above its ground and drops onto its springs.

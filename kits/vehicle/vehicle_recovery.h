@@ -9,11 +9,12 @@
 // steps either way (the smaller turn first). At each heading it takes the
 // nearest free place: the car's own, else nearby ones, backing off along its
 // old heading away from what stopped it (up to 4.5 m) and aside (up to 3 m
-// either way). A place is free when the car's footprint touches nothing
-// solid and its four wheels stand on level fixed geometry with open sky
-// above (not inside or under a building, not on a figure, a car or a block
-// under the chassis). Of the headings, the one with the longest open road
-// ahead wins (the first with 30 m open at once; smaller turns win ties).
+// either way), then rings all round out to 12 m (a car inside a building).
+// A place is free when the car's footprint touches nothing solid and its
+// four wheels stand on level fixed geometry with open sky above (not inside
+// or under a building, not on a figure, a car or a block under the chassis).
+// Of the headings, the one with the longest open road ahead wins (the first
+// with 30 m open at once; smaller turns win ties).
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,7 @@
 // A stuck car frees itself once the player asks it to go: against a wall,
 // its nose on a figure that does not give way, propped on one, on its side
-// or roof, high-centred with its wheels off the ground, backed against a
+// or roof, high-centred with its wheels off the ground, inside a building,
+// backed against a
 // wall. Each car is of the game's tuning on a flat ground at a fixed frame
 // time, driven through the virtual input.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,7 +17,9 @@
 #include "engine/input/input_state.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/triangle_mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "kits/register_kit_types.h"
@@ -60,6 +64,17 @@ struct Yard {
         GameObject& w = scene().CreateObject("Wall");
         w.transform().SetPosition(center);
         w.AddComponent<BoxCollider>().SetSize(size);
+    }
+    // A block of flats as the districts build them: a static triangle mesh,
+    // hollow, so a car that ends up inside is not pushed out.
+    void HollowBlock(glm::vec3 center, glm::vec3 half) {
+        std::vector<glm::vec3> v;
+        for (int i = 0; i < 8; ++i)
+            v.push_back(center + half * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+        const std::vector<uint32_t> faces = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                             2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+        GameObject& b = scene().CreateObject("Flats");
+        b.AddComponent<MeshCollider>().SetMesh(TriangleMesh::Create(v, faces));
     }
     // A standing figure that gives way to nothing: a body held on every
     // axis, as the game's pedestrians are.
@@ -152,6 +167,12 @@ TEST(VehicleRecovery, AStuckCarIsFreeAndDrivingWithinTwoSecondsOfTheGas) {
              y.PlaceCar({0, 0.6f, 0}, level);
          },
          1.0f, false},
+        {"set down inside a building",
+         [&](Yard& y) {
+             y.HollowBlock({0, 5, 0}, {6, 5, 3.0f});
+             y.PlaceCar({0, 0.1f, 0}, level);
+         },
+         1.0f, true},
         {"backed against a wall, reversing",
          [&](Yard& y) {
              y.Wall({0, 2, -2.9f}, {12, 4, 1});
