@@ -1,9 +1,8 @@
 // A stuck car frees itself once the player asks it to go: against a wall,
 // its nose on a figure that does not give way, propped on one, on its side
 // or roof, high-centred with its wheels off the ground, inside a building,
-// backed against a
-// wall. Each car is of the game's tuning on a flat ground at a fixed frame
-// time, driven through the virtual input.
+// backed against a wall. Each car is of the game's tuning on a flat ground
+// at a fixed frame time, driven through the virtual input.
 #include <gtest/gtest.h>
 
 #include <cmath>
