@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "powers_by_level_index.scn", "last_level_and_death.scn",
                       "robot_shooters_on_the_mesh.scn", "forms_robot_car_beast.scn",
                       "beasts_in_their_districts.scn", "city_traffic_and_civilians.scn",
-                      "car_drives_away_from_a_wall.scn"),
+                      "car_drives_away_from_a_wall.scn",
+                      "car_drives_on_keys_held_through_the_switch.scn"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));
