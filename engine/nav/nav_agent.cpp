@@ -46,6 +46,7 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
+    hasWanted_ = false;
     if (world_) world_->Remove(*this);
 }
 
@@ -71,8 +72,19 @@ NavAgentParams NavAgent::MakeParams() const {
 }
 
 bool NavAgent::SetDestination(glm::vec3 target) {
-    NavCrowd* c = crowd();
-    return c && c->SetDestination(id_, target);
+    if (NavCrowd* c = crowd()) {
+        if (!c->SetDestination(id_, target)) return false;
+        wanted_ = target;
+        hasWanted_ = true;
+        return true;
+    }
+    // In the scene but its mesh is still to come (a level switched on after
+    // the agents woke): walk there once placed.
+    if (world_ && !world_->crowd()) {
+        wanted_ = target;
+        hasWanted_ = true;
+    }
+    return false;
 }
 
 glm::vec3 NavAgent::destination() const {
@@ -84,6 +96,7 @@ glm::vec3 NavAgent::destination() const {
 }
 
 void NavAgent::ResetPath() {
+    hasWanted_ = false;
     if (NavCrowd* c = crowd()) c->ClearDestination(id_);
 }
 

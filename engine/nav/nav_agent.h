@@ -7,8 +7,11 @@
 //
 // Enabling places the agent on the mesh where its object stands: more than a
 // metre or two away it is off the mesh (logged), `isOnNavMesh` is false and
-// it neither moves nor takes destinations. Disabling takes it off the crowd
-// and forgets its path. Moving the object from a script warps the agent there.
+// it neither moves nor takes destinations. An agent enabled before the scene
+// has a mesh waits for one: a destination given while it waits is kept and
+// walked to once the mesh arrives (and a walking agent keeps its destination
+// when a new mesh re-places it). Disabling takes it off the crowd and forgets
+// its path. Moving the object from a script warps the agent there.
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
@@ -32,7 +35,8 @@ class NavAgent : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-    // False when the agent is off the mesh or nothing walkable is near.
+    // False when the agent is off the mesh or nothing walkable is near, and
+    // while it waits for the scene's mesh (the destination is kept for then).
     bool SetDestination(glm::vec3 target);
     glm::vec3 destination() const;
     void ResetPath();
@@ -66,6 +70,9 @@ class NavAgent : public Behaviour {
     NavAgentParams MakeParams() const;
     void Placed(NavWorld* world, NavAgentId id);
     NavAgentId agentId() const { return id_; }
+    // The destination to walk to once placed on a mesh, if any.
+    bool hasWantedDestination() const { return hasWanted_; }
+    glm::vec3 wantedDestination() const { return wanted_; }
     size_t worldSlot = 0;
     // Where the world last put the object; a different position means a
     // script moved it.
@@ -85,6 +92,10 @@ class NavAgent : public Behaviour {
     float baseOffset_ = 0.0f;
     bool updateRotation_ = true;
     bool isStopped_ = false;
+    // The last destination taken (or kept while waiting for a mesh); not
+    // copied, cleared by ResetPath and by disabling.
+    glm::vec3 wanted_{0.0f};
+    bool hasWanted_ = false;
     NavWorld* world_ = nullptr;
     NavAgentId id_;
 };

@@ -99,6 +99,10 @@ void NavWorld::Place(NavAgent& agent) {
     agent.Placed(this, id);
     if (!crowd_->IsOnMesh(id)) return;
     if (agent.isStopped()) crowd_->SetStopped(id, true);
+    // Whatever came first, the mesh or the agent's script: a destination
+    // given before the mesh arrived (or before a new one replaced the old)
+    // is walked to now.
+    if (agent.hasWantedDestination()) crowd_->SetDestination(id, agent.wantedDestination());
     agent.syncedPosition = crowd_->Position(id) + glm::vec3(0.0f, agent.baseOffset(), 0.0f);
     agent.synced = true;
     agent.transform().SetPosition(agent.syncedPosition);

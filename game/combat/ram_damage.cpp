@@ -1,12 +1,17 @@
 #include "game/combat/ram_damage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/type_builder.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "game/combat/civilians_ai.h"
 #include "game/combat/damage_dispatch.h"
 
 namespace ss::game {
@@ -27,7 +32,37 @@ void RamDamage::OnCollisionEnter(const ss::Collision& collision) {
     const glm::vec3 other = collision.rigidbody ? collision.rigidbody->velocity() : glm::vec3(0.0f);
     const float closing =
         std::max(glm::length(collision.relativeVelocity), glm::length(other - preStepVelocity_));
-    Ram(*collision.gameObject, closing);
+    ss::GameObject& struck = *collision.gameObject;
+    const bool hit = Ram(struck, closing);
+    if (!struck.CompareTag("Civilian")) return;
+    StepAside(struck);
+    // Too slow to count as a hit, still a fright.
+    if (!hit)
+        if (CiviliansAI* ai = struck.GetComponent<CiviliansAI>()) ai->GetDamage();
+}
+
+bool RamDamage::StepAside(ss::GameObject& civilian) {
+    ss::Transform& car = transform();
+    ss::Transform& walker = civilian.transform();
+    float halfWidth = 1.0f;
+    if (const ss::BoxCollider* box = gameObject().GetComponent<ss::BoxCollider>())
+        halfWidth = 0.5f * box->size().x + std::abs(box->center().x);
+    ss::NavAgent* agent = civilian.GetComponent<ss::NavAgent>();
+    const float radius = agent ? agent->radius() : 0.5f;
+    const glm::vec3 local = glm::inverse(car.rotation()) * (walker.position() - car.position());
+    const float clear = halfWidth + radius + 0.3f;
+    const float nearer = local.x < 0.0f ? -1.0f : 1.0f;
+    for (float side : {nearer, -nearer}) {
+        glm::vec3 to = car.position() + car.rotation() * glm::vec3(side * clear, 0.0f, local.z);
+        to.y = walker.position().y;
+        if (agent && agent->isOnNavMesh()) {
+            if (agent->Warp(to)) return true;
+            continue;
+        }
+        walker.SetPosition(to);
+        return true;
+    }
+    return false;
 }
 
 bool RamDamage::Ram(ss::GameObject& struck, float speed) {

@@ -5,6 +5,11 @@
 // as a bullet's strike would. Slow pushes and scrapes along a wall do
 // nothing. A struck object takes one hit per touch (a new contact begins
 // the next).
+//
+// A pedestrian is never a wall for the car: whatever the speed, one the car
+// touches steps aside, out beside the car's flank, and runs off (its hit
+// reaction), so a car on the gas is not held behind a walker or stopped by
+// one standing in the road.
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
@@ -30,6 +35,10 @@ class RamDamage : public ss::Behaviour {
 
     // The hit on `struck` at that closing speed; returns whether it took it.
     bool Ram(ss::GameObject& struck, float speed);
+    // Moves the pedestrian `civilian` out beside the car (the nearer flank,
+    // else the other where that is off its walkable ground); false when
+    // neither side has room.
+    bool StepAside(ss::GameObject& civilian);
 
   private:
     // The car's velocity before this physics step: a hit that stops it dead

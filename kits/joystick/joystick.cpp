@@ -100,10 +100,16 @@ void Joystick::Follow(glm::vec2 pixel) {
 }
 
 void Joystick::SetInput(glm::vec2 input) {
+    // The axes are shared with the keys and a controller's stick. A stick
+    // that was not in use leaves them alone when it is hidden or released:
+    // W held through a transformation still drives the car that comes out.
+    const bool changed = input != input_;
     input_ = input;
     Engine& e = engine();
-    e.input().SetAxis(horizontalAxisName, input.x);
-    e.input().SetAxis(verticalAxisName, input.y);
+    if (changed) {
+        e.input().SetAxis(horizontalAxisName, input.x);
+        e.input().SetAxis(verticalAxisName, input.y);
+    }
     if (RectTransform* knob = handle.get()) {
         UiLayout layout;
         const RectTransform* area = gameObject().GetComponent<RectTransform>();

@@ -5,16 +5,32 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/input/input_state.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_service.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
+#include "kits/vehicle/vehicle_recovery.h"
 
 namespace ss {
 
 namespace {
 // Below this forward speed a held brake backs the car up instead.
 constexpr float kReverseBelow = 1.0f;
+// Headway: a car that has not got this far, metres, from where it last made
+// some is going nowhere (a car rocking against what holds it too). Full
+// reverse from rest covers it in about half a second.
+constexpr float kHeadway = 0.5f;
+// Rolling against the way asked faster than this, m/s, is the end of a
+// stop, not a car held fast.
+constexpr float kTurningRound = 0.3f;
+// With wheels off the ground, slower than this, m/s, is not driving (faster
+// is a car over a bump or a kerb).
+constexpr float kSlowInTheAir = 4.0f;
+// Its roof tilted further than 60 degrees from the sky: on its side or roof.
+constexpr float kTippedUp = 0.5f;
+// Righting it where it stands when no free place is near: raised this much.
+constexpr float kRightInPlace = 0.6f;
 }  // namespace
 
 VehicleController::~VehicleController() = default;
@@ -40,6 +56,9 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field("maxSteerHigh", &V::maxSteerHigh)
         .Field("steerFadeSpeed", &V::steerFadeSpeed)
         .Field("steerRate", &V::steerRate)
+        .Field("stuckAfter", &V::stuckAfter)
+        .Property("recoveries", &V::recoveries)
+        .Property("stuckTime", &V::stuckTime)
         .Property("speed", &V::speed)
         .Property("throttle", &V::throttle)
         .Property("brake", &V::brake)
@@ -56,6 +75,7 @@ std::string VehicleController::CheckContent(const VehicleController& v) {
     if (!(v.wheelRadius > 0.0f)) return "wheelRadius must be above 0";
     if (!(v.suspensionRestLength > 0.0f)) return "suspensionRestLength must be above 0";
     if (!(v.steerFadeSpeed > 0.0f)) return "steerFadeSpeed must be above 0";
+    if (!(v.stuckAfter > 0.0f)) return "stuckAfter must be above 0";
     return "";
 }
 
@@ -74,6 +94,7 @@ void VehicleController::OnDisable() {
     vehicle_.p.reset();
     throttle_ = brake_ = steer_ = 0.0f;
     steerAngle_ = 0.0f;
+    stuckTime_ = 0.0f;
 }
 
 bool VehicleController::EnsureVehicle() {
@@ -134,6 +155,7 @@ void VehicleController::FixedUpdate() {
     ReadInput();
     RaycastVehicle& v = *vehicle_.p;
     const float forward = v.forwardSpeed();
+    WatchForStuck(forward);
 
     float engine = 0.0f;
     float brake = 0.0f;
@@ -159,6 +181,69 @@ void VehicleController::FixedUpdate() {
     steerAngle_ += std::clamp(want - steerAngle_, -step, step);
     v.SetSteering(0, steerAngle_);
     v.SetSteering(1, steerAngle_);
+}
+
+void VehicleController::WatchForStuck(float forward) {
+    const bool reversing = brake_ > 0.0f && throttle_ <= 0.0f && forward <= kReverseBelow;
+    const bool asking = throttle_ > 0.0f || reversing;
+    const glm::vec3 at = transform().position();
+    const bool tipped = transform().up().y < kTippedUp;
+    const glm::vec2 moved(at.x - headwayFrom_.x, at.z - headwayFrom_.z);
+    // On its wheels and still rolling the other way (reverse engaged at
+    // the end of a stop, gas while rolling back): it is turning round, not
+    // stuck. A car rocking on what props it up has wheels in the air.
+    bool allDown = true;
+    if (const RaycastVehicle* v = vehicle_.p.get())
+        for (int i = 0; i < v->wheelCount(); ++i) allDown = allDown && v->wheelOnGround(i);
+    const float direction = reversing ? -1.0f : 1.0f;
+    const bool turningRound = allDown && !tipped && forward * direction < -kTurningRound;
+    // Tipped, or slow with wheels off the ground (rocking on a figure or a
+    // block under it): whatever it moves is no headway.
+    const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+    const bool slow = !body || glm::length(body->velocity()) < kSlowInTheAir;
+    const bool helpless = tipped || (!allDown && slow);
+    if (!asking || stuckTime_ == 0.0f || turningRound ||
+        (!helpless && glm::length(moved) > kHeadway)) {
+        headwayFrom_ = at;
+        stuckTime_ = asking ? time().fixedDeltaTime : 0.0f;
+        return;
+    }
+    stuckTime_ += time().fixedDeltaTime;
+    if (stuckTime_ < stuckAfter) return;
+    stuckTime_ = 0.0f;
+    FreeItself(direction);
+}
+
+void VehicleController::FreeItself(float direction) {
+    Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+    if (!body) return;
+    VehicleFootprint footprint;
+    if (const BoxCollider* box = gameObject().GetComponent<BoxCollider>()) {
+        footprint.halfSize = box->size() * 0.5f;
+        footprint.center = box->center();
+    }
+    float track = 0.0f, base = 0.0f;
+    for (const glm::vec3& h : restHubs_) {
+        track = std::max(track, std::abs(h.x));
+        base = std::max(base, std::abs(h.z));
+    }
+    if (track > 0.0f) footprint.wheelHalfTrack = track;
+    if (base > 0.0f) footprint.wheelHalfBase = base;
+
+    const glm::vec3 at = transform().position();
+    const glm::quat rotation = transform().rotation();
+    RecoveryPose pose;
+    if (!FindRecoveryPose(PhysicsService::Of(scene()).world(), body->bodyId(), footprint, at,
+                          rotation, direction, pose)) {
+        // Boxed in: at least back on its wheels, where it stands.
+        pose.position = at + glm::vec3(0.0f, kRightInPlace, 0.0f);
+        pose.rotation = UprightHeading(rotation);
+    }
+    transform().SetPositionAndRotation(pose.position, pose.rotation);
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    steerAngle_ = 0.0f;
+    ++recoveries_;
 }
 
 void VehicleController::LateUpdate() {

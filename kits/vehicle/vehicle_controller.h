@@ -12,6 +12,13 @@
 // Wheels: `wheels` lists four objects, front left, front right, rear left,
 // rear right; each stands where its hub is with the spring at rest. The
 // front pair steers, the rear pair drives, all four brake.
+//
+// A stuck car frees itself: when the player has asked it to go (gas, or
+// reverse from a standstill) for `stuckAfter` seconds while it goes nowhere
+// (against a wall, its nose on a figure, its wheels off the ground) or lies
+// tipped on its side or roof, it hops back onto its wheels at the nearest
+// free place facing open road (vehicle_recovery.h) and drives on from
+// there. Nothing happens while the player asks for nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +72,9 @@ class VehicleController : public Behaviour {
     float steerFadeSpeed = 30.0f;
     // How fast the wheels turn towards the wanted angle, degrees per second.
     float steerRate = 120.0f;
+    // Seconds of going nowhere with the player on the gas before the car
+    // frees itself.
+    float stuckAfter = 0.75f;
 
     // Read by the camera rig, the interface and tests.
     float throttle() const { return throttle_; }
@@ -77,10 +87,17 @@ class VehicleController : public Behaviour {
     // The steering limit at this speed, degrees.
     float SteerLimitAt(float speed) const;
     RaycastVehicle* vehicle() { return vehicle_.p.get(); }
+    // How many times the car has freed itself.
+    int recoveries() const { return recoveries_; }
+    // Seconds the car has been going nowhere with the player on the gas.
+    float stuckTime() const { return stuckTime_; }
 
   private:
     bool EnsureVehicle();
     void ReadInput();
+    void WatchForStuck(float forward);
+    // `direction` +1 forward, -1 reversing.
+    void FreeItself(float direction);
 
     // A copy (a spawned car) takes the tuning and builds its own vehicle.
     struct Slot {
@@ -94,6 +111,10 @@ class VehicleController : public Behaviour {
     std::vector<glm::vec3> restHubs_;
     float throttle_ = 0.0f, brake_ = 0.0f, steer_ = 0.0f;
     float steerAngle_ = 0.0f;
+    float stuckTime_ = 0.0f;
+    // Where the car stood when it last made headway with the player asking.
+    glm::vec3 headwayFrom_{0.0f};
+    int recoveries_ = 0;
 };
 
 }  // namespace ss

@@ -255,5 +255,73 @@ TEST_F(NavAgentTest, BrokenMeshFileLeavesTheSceneWithoutAMeshAndSaysWhy) {
     EXPECT_TRUE(capture.Contains(path));
 }
 
+// The order of a level's start: its mesh may come before the walkers' scripts
+// give their destinations or after (the first level's pedestrians wake before
+// their district is switched on). Either way the agent walks there.
+TEST(NavAgentOrder, WalksToItsDestinationWhicheverCameFirstTheMeshOrTheScript) {
+    enum class Order {
+        MeshFirst,
+        DestinationFirst,
+        DestinationBeforeBackgroundBake,
+        NewMeshMidWalk
+    };
+    struct Case {
+        const char* name;
+        Order order;
+    };
+    const glm::vec3 from(-10, 0, -12), to(10, 0, -12);
+    for (const Case& c : {Case{"mesh, then destination", Order::MeshFirst},
+                          Case{"destination, then mesh", Order::DestinationFirst},
+                          Case{"destination, then a bake in the background",
+                               Order::DestinationBeforeBackgroundBake},
+                          Case{"a new mesh while walking", Order::NewMeshMidWalk}}) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        NavWorld& w = engine.activeScene().Service<NavWorld>();
+        GameObject& g = engine.activeScene().CreateObject("walker");
+        g.transform().SetPosition(from);
+        if (c.order == Order::MeshFirst || c.order == Order::NewMeshMidWalk)
+            w.SetMesh(navtest::Bake(navtest::FloorWithHole()));
+        NavAgent& agent = g.AddComponent<NavAgent>();
+        const bool taken = agent.SetDestination(to);
+        EXPECT_EQ(taken, c.order == Order::MeshFirst || c.order == Order::NewMeshMidWalk);
+        for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+        if (c.order == Order::DestinationFirst) {
+            EXPECT_EQ(g.transform().position(), from) << "nothing to walk on yet";
+            w.SetMesh(navtest::Bake(navtest::FloorWithHole()));
+        } else if (c.order == Order::DestinationBeforeBackgroundBake) {
+            w.BakeInBackground(navtest::FloorWithHole(), navtest::TestSettings());
+            for (int i = 0; i < 20000 && w.loading(); ++i) {
+                engine.Frame(kFrame);
+                if (w.loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_FALSE(w.loading());
+        } else if (c.order == Order::NewMeshMidWalk) {
+            EXPECT_GT(g.transform().position().x, from.x + 0.5f) << "walking";
+            w.SetMesh(navtest::Bake(navtest::FloorWithHole()));
+        }
+        ASSERT_TRUE(agent.isOnNavMesh());
+        EXPECT_TRUE(agent.hasPath());
+        int frames = 0;
+        while (frames < 20 * 60 && glm::distance(g.transform().position(), to) > 0.3f) {
+            engine.Frame(kFrame);
+            ++frames;
+        }
+        EXPECT_LE(glm::distance(g.transform().position(), to), 0.3f);
+    }
+    // A disabled agent forgets what it was given while waiting.
+    Engine engine;
+    NavWorld& w = engine.activeScene().Service<NavWorld>();
+    GameObject& g = engine.activeScene().CreateObject("walker");
+    g.transform().SetPosition(from);
+    NavAgent& agent = g.AddComponent<NavAgent>();
+    agent.SetDestination(to);
+    agent.SetEnabled(false);
+    agent.SetEnabled(true);
+    w.SetMesh(navtest::Bake(navtest::FloorWithHole()));
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.hasPath());
+}
+
 }  // namespace
 }  // namespace ss

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/anim/animator.h"
@@ -14,6 +17,7 @@
 #include "engine/physics/collision.h"
 #include "engine/scene/scene.h"
 #include "game/combat/player_bullet_mover.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/combat/enemy_test_helpers.h"
 #include "tests/game/game_test_helpers.h"
 
@@ -163,6 +167,42 @@ TEST(CiviliansInPlay, PedestriansWalkTheirBlocksRunFromABulletAndWalkOn) {
     const int now = ai.counter;
     for (int i = 0; i < 60 * 40 && ai.counter == now; ++i) t.Frames(1);
     EXPECT_EQ(ai.counter, (now + 1) % 4);
+}
+
+// The first level's district (and so its navigation mesh) is switched on
+// only when the opening story is closed, after the pedestrians woke and gave
+// their agents their first corners. They must walk there as on every other
+// level, however long the player reads.
+TEST(CiviliansInPlay, WalkOnEveryLevelWhateverCameFirstTheirStartOrTheMesh) {
+    struct Case {
+        const char* name;
+        int level;
+        double storyOpenFor;  // seconds before the story is closed; < 0: none
+    };
+    for (const Case& c : {Case{"level 1, story closed at once", 0, 0.0},
+                          Case{"level 1, story read to its end", 0, 9.5},
+                          Case{"level 2, started with the scene", 1, -1.0}}) {
+        SCOPED_TRACE(c.name);
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(c.level));
+        if (c.storyOpenFor >= 0.0) {
+            t.Advance(c.storyOpenFor);
+            t.ui().DisableInitialStory();
+        }
+        std::vector<std::pair<GameObject*, glm::vec3>> walkers;
+        t.engine().activeScene().ForEachObject([&](GameObject& g) {
+            if (g.activeInHierarchy() && g.GetComponent<CiviliansAI>())
+                walkers.emplace_back(&g, g.transform().position());
+        });
+        ASSERT_FALSE(walkers.empty());
+        t.Advance(5.0);
+        for (const auto& [g, from] : walkers) {
+            SCOPED_TRACE(g->Path());
+            EXPECT_TRUE(g->GetComponent<NavAgent>()->isOnNavMesh());
+            // 2 m/s for 5 s, less the start.
+            EXPECT_GT(glm::distance(g->transform().position(), from), 6.0f);
+        }
+    }
 }
 
 }  // namespace

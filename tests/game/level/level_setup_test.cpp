@@ -117,6 +117,31 @@ TEST(LevelSetup, TheFirstTwoLevelsFieldTheManagersOwnWave) {
     }
 }
 
+// What the levels page says of the cap in play: the level's own wave as it
+// starts, then, once the story's confirm starts levels 2 to 20 a second
+// time, 1 for the rest of the level (the level object is already on, so its
+// setup does not hand the wave size over again). Level 1 starts only there
+// and keeps the manager's 4.
+TEST(LevelSetup, TheReplacementCapAfterTheStoryIsClosed) {
+    struct Case {
+        int level, asStarted, afterStory;
+    };
+    for (const Case& c : {Case{0, 4, 4}, Case{1, 4, 1}, Case{6, 5, 1}, Case{19, 14, 1}}) {
+        SCOPED_TRACE("level index " + std::to_string(c.level));
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(c.level));
+        GameManager& gm = t.gm();
+        t.Advance(3.5);
+        if (c.level != 0) EXPECT_EQ(gm.alwaysActiveEnemies, c.asStarted);
+        t.ui().DisableInitialStory();
+        if (c.level == 0) EXPECT_EQ(gm.alwaysActiveEnemies, c.asStarted);
+        t.Advance(3.5);
+        EXPECT_EQ(gm.alwaysActiveEnemies, c.afterStory);
+        t.Advance(8.0);
+        EXPECT_EQ(gm.alwaysActiveEnemies, c.afterStory) << "for the rest of the level";
+    }
+}
+
 TEST(LevelSetup, ContentAskingMoreThanItsSpawnPointsHoldIsRefusedAtLoad) {
     struct Case {
         const char* field;

@@ -7,9 +7,13 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/input/input_state.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/scene/scene.h"
+#include "game/combat/civilians_ai.h"
 #include "game/combat/enemy_tank.h"
 #include "game/combat/ram_damage.h"
 #include "game/level/game_manager.h"
@@ -137,6 +141,58 @@ TEST(CarForm, FiresTwinVolleysAndLeavesItsWreck) {
     c.t.Frames(2);
     EXPECT_EQ(c.t.engine().activeScene().Find("/Players/PlayerCar"), nullptr)
         << "the car is destroyed, not switched off";
+}
+
+// The player's report: on the gas, the car does not move, a pedestrian
+// standing against its nose. On the shipped city a standing pedestrian
+// (its agent stopped, as the first level's stood before they walked) in
+// front of the robot when it turns into the car, either just ahead of the
+// nose or under it as the car comes down, never holds the car: within two
+// seconds of the gas the car is driving on and the pedestrian is out beside
+// its way, running.
+TEST(CarForm, APedestrianAgainstItsNoseStepsAsideAndTheCarDrivesOn) {
+    struct Case {
+        const char* name;
+        // Metres from the robot to the pedestrian: clear of the robot's body
+        // (1 m), within the car's 2.2 m to its nose or just beyond.
+        float robotBehind;
+    };
+    for (const Case& c : {Case{"just ahead of the nose", 2.2f + 0.3f + 0.2f},
+                          Case{"under the nose as the car comes down", 1.5f}}) {
+        SCOPED_TRACE(c.name);
+        GameplayTest t;
+        ASSERT_TRUE(t.Load(1));
+        t.Advance(0.5);
+        GameObject& walker = t.Object("/Civilians/Civilian0");
+        auto* agent = walker.GetComponent<NavAgent>();
+        auto* ai = walker.GetComponent<game::CiviliansAI>();
+        ASSERT_TRUE(agent && ai && agent->isOnNavMesh());
+        agent->SetIsStopped(true);
+        t.Advance(1.0);
+        const glm::vec3 stands = walker.transform().position();
+        // The robot on the pavement behind it, facing it along +x.
+        Transform& robot = t.gm().robotPlayer->transform();
+        robot.SetPositionAndRotation({stands.x - c.robotBehind, 0.0f, stands.z},
+                                     glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        t.Frames(2);
+        t.gm().Transformation(2);
+        t.Advance(3.1);
+        GameObject& car = t.Object("/Players/PlayerCar");
+        auto* drive = car.GetComponent<VehicleController>();
+        ASSERT_TRUE(drive && car.activeInHierarchy());
+        t.Advance(1.0);
+        const glm::vec3 from = car.transform().position();
+        t.engine().input().SetAxis("Vertical", 1.0f);
+        t.Advance(2.0);
+        t.engine().input().SetAxis("Vertical", 0.0f);
+        EXPECT_GT(drive->speed(), 3.0f);
+        EXPECT_GT(glm::distance(car.transform().position(), from), 4.0f);
+        EXPECT_GT(car.transform().up().y, 0.9f);
+        // Out of the car's way: beside its flank, not on its line.
+        const glm::vec3 now = walker.transform().position();
+        EXPECT_GT(std::abs(now.z - stands.z), 1.2f);
+        EXPECT_TRUE(walker.GetComponent<Animator>()->GetBool("isRun")) << "and runs off";
+    }
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "robot_shooters_on_the_mesh.scn", "forms_robot_car_beast.scn",
                       "beasts_in_their_districts.scn", "city_traffic_and_civilians.scn",
                       "kick_and_car_engine_heard.scn",
-                      "soldier_prompt_walked_into.scn"),
+                      "soldier_prompt_walked_into.scn",
+                      "car_drives_away_from_a_wall.scn",
+                      "car_drives_on_keys_held_through_the_switch.scn"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));

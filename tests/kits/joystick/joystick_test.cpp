@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -140,6 +141,34 @@ TEST_F(JoystickTest, AHiddenStickHoldsNoDirection) {
     ui.pointer().Up(1, {250, 500});
     ui.scene().Find("/Controls/Stick")->GetComponent<Image>()->SetEnabled(false);
     ui.pointer().Down(2, {290, 500});
+    EXPECT_EQ(Axes(), glm::vec2(0.0f));
+}
+
+// The keys (and a controller's stick) write the same axes, only when they
+// change: a stick the player is not touching must not wipe them when it is
+// hidden or released, or W held through a form change drives nothing.
+TEST_F(JoystickTest, AStickNotInUseLeavesTheKeysAxesAlone) {
+    ui.Go();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    PointerEventData none;
+    const Case cases[] = {
+        {"hidden", [&] { ui.scene().Find("/Controls/Stick")->SetActive(false); }},
+        {"released with no pointer", [&] { stick->OnPointerUp(none); }},
+        {"shown again", [&] { ui.scene().Find("/Controls/Stick")->SetActive(true); }},
+    };
+    ui.engine.input().SetAxis("Vertical", 1.0f);  // W held
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(Axes(), glm::vec2(0.0f, 1.0f));
+    }
+    // A stick in use still centres the axes when it lets go.
+    ui.pointer().Down(1, {290, 500});
+    EXPECT_TRUE(Near(Axes(), {0.9f, 0}));
+    ui.scene().Find("/Controls/Stick")->SetActive(false);
     EXPECT_EQ(Axes(), glm::vec2(0.0f));
 }
 
