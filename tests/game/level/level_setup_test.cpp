@@ -132,9 +132,13 @@ TEST(LevelSetup, TheReplacementCapAfterTheStoryIsClosed) {
         ASSERT_TRUE(t.Load(c.level));
         GameManager& gm = t.gm();
         t.Advance(3.5);
-        if (c.level != 0) EXPECT_EQ(gm.alwaysActiveEnemies, c.asStarted);
+        if (c.level != 0) {
+            EXPECT_EQ(gm.alwaysActiveEnemies, c.asStarted);
+        }
         t.ui().DisableInitialStory();
-        if (c.level == 0) EXPECT_EQ(gm.alwaysActiveEnemies, c.asStarted);
+        if (c.level == 0) {
+            EXPECT_EQ(gm.alwaysActiveEnemies, c.asStarted);
+        }
         t.Advance(3.5);
         EXPECT_EQ(gm.alwaysActiveEnemies, c.afterStory);
         t.Advance(8.0);
