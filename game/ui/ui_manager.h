@@ -147,6 +147,7 @@ class UIManager : public ::ss::Behaviour {
     void Reward(int enemyPoints);
     void HoldPlayerControls(bool held);
     void ShowWholeStory();
+    ::ss::Routine FrameTheRobotBehindTheStory();
 
     bool storyOpen_ = false;
     // Every text is in its label and the confirm button shows.

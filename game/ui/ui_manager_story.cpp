@@ -16,6 +16,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/saved_progress.h"
 #include "game/ui/ui_manager.h"
+#include "kits/camera/follow_camera.h"
 
 namespace ss::game {
 
@@ -34,6 +35,13 @@ bool Shown(const Ref<GameObject>& g) {
 // 0 (never written) means none.
 int StoryMark(int levelIndex) {
     return levelIndex + 1;
+}
+// The follow camera eases towards the robot by frame time, which the held
+// world does not have: it is put behind the robot at once instead.
+void FrameTheRobot(const GameManager* manager) {
+    GameObject* camera = manager ? manager->mainCamera.get() : nullptr;
+    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr)
+        follow->SnapToTarget();
 }
 }  // namespace
 
@@ -57,6 +65,7 @@ void UIManager::ShowInstruction() {
         storyOpen_ = true;
         time().timeScale = 0.0f;
         HoldPlayerControls(true);
+        StartCoroutine(FrameTheRobotBehindTheStory());
     }
     ::ss::SettingsStore& store = engine().store();
     const int level = store.GetInt(progress::kCurrentLevel);
@@ -94,6 +103,14 @@ void UIManager::ShowInstruction() {
     co_await ::ss::WaitForRealSeconds(2.0f);
     storyTyped_ = true;
     SetActive(okBtn, true);
+}
+
+::ss::Routine UIManager::FrameTheRobotBehindTheStory() {
+    FrameTheRobot(GameManager::instance);
+    // Again once every start has run: the level manager's start may have
+    // moved the robot to another start point.
+    co_await ::ss::NextFrame();
+    if (storyOpen_) FrameTheRobot(GameManager::instance);
 }
 
 void UIManager::ShowWholeStory() {

@@ -433,7 +433,17 @@ TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
     engine.SetStore(&store);
     ASSERT_TRUE(engine.scenes().SetContentRoot(std::string(STEELSTRIDE_SOURCE_DIR) + "/content"));
     ASSERT_TRUE(engine.scenes().LoadSceneNow("GamePlay")) << engine.scenes().lastError();
+    WindowInput input(engine);
+    WindowInput::Requests requests;
+    // The opening story holds the world (time scale 0) until it is read:
+    // Return shows it all, a second Return closes it.
+    for (int i = 0; i < 2; ++i) {
+        engine.Frame(1.0 / 60.0);
+        input.Handle(Key(SDL_KEYDOWN, SDLK_RETURN), requests);
+        input.Handle(Key(SDL_KEYUP, SDLK_RETURN), requests);
+    }
     for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+    ASSERT_FALSE(engine.activeScene().Find("/Canvas/StoryPanel")->activeSelf());
     GameObject* panel = engine.activeScene().Find("/Canvas/PausePanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(panel->activeSelf());
@@ -448,8 +458,6 @@ TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
     // Resumed, then Escape: with no control bound to it, the same pause.
     engine.activeScene().Find("/UIManager")->GetComponent<game::UIManager>()->Resume();
     ASSERT_FALSE(panel->activeSelf());
-    WindowInput input(engine);
-    WindowInput::Requests requests;
     input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), requests);
     input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE), requests);
     EXPECT_TRUE(panel->activeSelf());

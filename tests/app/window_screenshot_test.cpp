@@ -205,12 +205,20 @@ TEST(WindowScreenshot, OnEveryShapeTheControlsAreDrawnInTheirCorners) {
 
 TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface) {
     TempDir dir;
-    std::string stored;
-    settings_format::Encode({{"CurrentLevel", 1}}, stored);
-    dir.Write("store.txt", stored);
-    bool skipped = false;
-    const Bitmap b = Shoot(dir, {"--scene", "GamePlay", "--frames", "200"}, &skipped);
-    if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    // Past the opening story, which holds the level until it is read: two
+    // taps on it, as a player's.
+    const std::string shot = dir.Path("shot.png");
+    const std::string scenario = dir.Write(
+        "play.scn", "store CurrentLevel 1\nload GamePlay\npress /Canvas/StoryPanel\n"
+                    "press /Canvas/StoryPanel\nframes 200\nshot " +
+                        shot + "\n");
+    const RunResult r = RunBinary({"--scenario", scenario, "--window"});
+    if (NoWindow(r)) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    std::string error;
+    const std::optional<Bitmap> picture = LoadImageFile(shot, &error);
+    ASSERT_TRUE(picture) << error;
+    const Bitmap& b = *picture;
     ASSERT_EQ(b.width, 1280);
     ASSERT_EQ(b.height, 720);
     EXPECT_GT(DistinctColours(b), 300) << "a world behind the interface, not a flat frame";

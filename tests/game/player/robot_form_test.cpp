@@ -170,7 +170,9 @@ TEST(RobotForm, OneFireBulletCallSpawnsTwoBulletsAtTheMuzzlesAndTwoFlashesThatLa
 
 TEST(RobotForm, HoldingFireShootsAVolleyAtThePressAndEveryFifthOfASecond) {
     GameplayTest t;
-    ASSERT_TRUE(t.Play(1));
+    ASSERT_TRUE(t.Play(0));
+    // No wave: its soldiers' bullets would share the pool counted below.
+    t.gm().alwaysActiveEnemies = 0;
     // Down the avenue along z = 0 from the west edge, where no building or
     // wall ends a bullet before its lifetime does.
     Transform& robot = t.gm().robotPlayer->transform();
