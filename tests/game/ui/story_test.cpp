@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_state.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -311,6 +312,18 @@ TEST(Story, InputWhileItIsOpenMovesFiresAndTransformsNothing) {
     in.SetAxis("Horizontal", 0.0f);
     Tap(t, "/Canvas/ControlCanvas/TransformButtons/ToCar");
     EXPECT_TRUE(gm.isTransforming);
+}
+
+// Menu or Restart from a pause over the story: the next scene gets the
+// player's input back (the main menu reads its own time scale).
+TEST(Story, LeavingTheSceneWithTheStoryUpGivesTheInputBack) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.engine().input().withheld());
+    t.engine().input().SetAxis("Vertical", 1.0f);
+    ASSERT_TRUE(t.engine().scenes().LoadSceneNow("MainMenu"));
+    EXPECT_FALSE(t.engine().input().withheld());
+    EXPECT_EQ(t.engine().input().GetAxis("Vertical"), 1.0f);
 }
 
 }  // namespace
