@@ -29,6 +29,7 @@
 #include "engine/store/settings_store.h"
 #include "game/level/game_manager.h"
 #include "game/register_game_types.h"
+#include "game/ui/ui_manager.h"
 #include "kits/register_kit_types.h"
 #include "kits/vehicle/vehicle_controller.h"
 
@@ -452,6 +453,8 @@ void BM_PlayerCarOnTheCity(benchmark::State& state) {
         state.SkipWithError("load failed");
         return;
     }
+    // The opening story holds the level until it is closed.
+    game::UIManager::instance->DisableInitialStory();
     game::GameManager& gm = *game::GameManager::instance;
     gm.Transformation(2);
     for (int i = 0; i < 60 * 4; ++i) engine.Frame(1.0 / 60.0);

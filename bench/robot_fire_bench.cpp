@@ -15,6 +15,7 @@
 #include "game/level/timer.h"
 #include "game/player/player_shooting_controls.h"
 #include "game/register_game_types.h"
+#include "game/ui/ui_manager.h"
 #include "kits/register_kit_types.h"
 
 namespace {
@@ -39,6 +40,8 @@ void BM_RobotFiringFrame(benchmark::State& state) {
         state.SkipWithError("load failed");
         return;
     }
+    // The opening story holds the level until it is closed.
+    ss::game::UIManager::instance->DisableInitialStory();
     ss::game::GameManager::instance->timerRef->StartTimer(1.0e7f);
     ss::game::GameManager::instance->playerHealth = 1.0e9f;
     g.engine.input().SetButton("FireBullets", true);

@@ -15,6 +15,7 @@ const InputState::Button* InputState::FindButton(std::string_view name) const {
 }
 
 float InputState::GetAxis(std::string_view name) const {
+    if (withheld_) return 0.0f;
     const Axis* a = FindAxis(name);
     return a ? a->value : 0.0f;
 }
@@ -30,16 +31,19 @@ void InputState::SetAxis(std::string_view name, float value) {
 }
 
 bool InputState::GetButton(std::string_view name) const {
+    if (withheld_) return false;
     const Button* b = FindButton(name);
     return b && b->down;
 }
 
 bool InputState::GetButtonDown(std::string_view name) const {
+    if (withheld_) return false;
     const Button* b = FindButton(name);
     return b && b->pressedThisFrame;
 }
 
 bool InputState::GetButtonUp(std::string_view name) const {
+    if (withheld_) return false;
     const Button* b = FindButton(name);
     return b && b->releasedThisFrame;
 }

@@ -20,6 +20,13 @@ class InputState {
     // Called by the frame: down/up edges last one frame.
     void EndFrame();
 
+    // While withheld, scripts read every axis as 0 and every button as up
+    // (no edges either); what the devices write is still kept, so a key held
+    // through the moment it is given back counts from then on. For moments
+    // the player must not act yet, such as a story over a frozen level.
+    void SetWithheld(bool withheld) { withheld_ = withheld; }
+    bool withheld() const { return withheld_; }
+
   private:
     struct Axis {
         std::string name;
@@ -35,6 +42,7 @@ class InputState {
     const Button* FindButton(std::string_view name) const;
     std::vector<Axis> axes_;
     std::vector<Button> buttons_;
+    bool withheld_ = false;
 };
 
 }  // namespace ss

@@ -73,6 +73,7 @@ void Engine::Frame(double realDelta) {
     time_.unscaledTime += realDelta;
     ++time_.frameCount;
     routines_.SetClock(time_.time, time_.frameCount);
+    routines_.SetRealClock(time_.unscaledTime);
     delayedCalls_.SetClock(time_.time, time_.frameCount);
 
     // 2. Fixed steps of scaled time: FixedUpdate, physics step, its events.

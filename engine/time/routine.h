@@ -4,6 +4,7 @@
 //
 //     Routine Conversion(float t) {
 //         co_await WaitForSeconds(t);   // game time: halts while time scale is 0
+//         co_await WaitForRealSeconds(t);  // real time: runs at time scale 0 too
 //         ...
 //         co_await NextFrame();
 //         co_await OtherRoutine();      // runs it and waits for its end
@@ -95,6 +96,16 @@ class Routine {
 struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of real time, whatever the time scale: for what must go on
+// while the world is held still (a story typed over a frozen level).
+struct WaitForRealSeconds {
+    float seconds;
+    explicit WaitForRealSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}

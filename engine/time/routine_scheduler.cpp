@@ -80,6 +80,10 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->WaitTime(h.promise().id, seconds);
 }
 
+void WaitForRealSeconds::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->WaitRealTime(h.promise().id, seconds);
+}
+
 void NextFrame::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->WaitFrame(h.promise().id);
 }
@@ -91,6 +95,7 @@ void SchedulePolled(Routine::Handle h, bool (*check)(void*), void* self) {
 RoutineScheduler::RoutineScheduler() {
     slots_.emplace_back();  // slot 0 is never issued
     timed_.reserve(1024);
+    realTimed_.reserve(64);
     frameWaits_.reserve(256);
     frameScratch_.reserve(256);
 }
@@ -223,6 +228,12 @@ void RoutineScheduler::WaitTime(RoutineId id, double seconds) {
                    [](const Timed& a, const Timed& b) { return Later(a, b); });
 }
 
+void RoutineScheduler::WaitRealTime(RoutineId id, double seconds) {
+    realTimed_.push_back({realNow_ + (seconds > 0 ? seconds : 0.0), ++seq_, id});
+    std::push_heap(realTimed_.begin(), realTimed_.end(),
+                   [](const Timed& a, const Timed& b) { return Later(a, b); });
+}
+
 void RoutineScheduler::WaitFrame(RoutineId id) {
     frameWaits_.push_back({id, frame_});
 }
@@ -239,15 +250,14 @@ void RoutineScheduler::DrainResumeNow() {
     }
 }
 
-void RoutineScheduler::Tick(double gameTime, uint64_t frame) {
-    SetClock(gameTime, frame);
+void RoutineScheduler::ResumeDue(std::vector<Timed>& heap, double now, double tolerance) {
     const auto later = [](const Timed& a, const Timed& b) { return Later(a, b); };
-    // Timed waits: everything due that was set up on an earlier frame.
+    // Everything due that was set up on an earlier frame.
     const uint64_t mark = frameMark_;
-    while (!timed_.empty() && timed_.front().due <= now_) {
-        std::pop_heap(timed_.begin(), timed_.end(), later);
-        const Timed t = timed_.back();
-        timed_.pop_back();
+    while (!heap.empty() && heap.front().due <= now + tolerance) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const Timed t = heap.back();
+        heap.pop_back();
         if (t.seq > mark) {  // set up during this frame: a later one resumes it
             timedAgain_.push_back(t);
             continue;
@@ -256,10 +266,19 @@ void RoutineScheduler::Tick(double gameTime, uint64_t frame) {
         if (!resumeNow_.empty()) DrainResumeNow();
     }
     for (const Timed& t : timedAgain_) {
-        timed_.push_back(t);
-        std::push_heap(timed_.begin(), timed_.end(), later);
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), later);
     }
     timedAgain_.clear();
+}
+
+void RoutineScheduler::Tick(double gameTime, uint64_t frame) {
+    SetClock(gameTime, frame);
+    // Timed waits on game time, then on the real clock.
+    ResumeDue(timed_, now_, 0.0);
+    // Real frame times summed in double fall a hair short of a due time
+    // that a whole number of frames should reach (3 x 1/60 s < 0.05 s).
+    ResumeDue(realTimed_, realNow_, 1e-9);
     // Next-frame waits set up before this frame; new ones wait for the next.
     frameScratch_.swap(frameWaits_);
     for (const Frame& f : frameScratch_) {

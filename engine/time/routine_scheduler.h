@@ -28,6 +28,9 @@ class RoutineScheduler {
     // polled waits whose condition holds. Waits set up during this call are
     // resumed on a later call.
     void Tick(double gameTime, uint64_t frame);
+    // The real (unscaled) clock that real-time waits count from and fall due
+    // by; set before each Tick.
+    void SetRealClock(double realTime) { realNow_ = realTime; }
     // The clock that new timed waits count from, and the frame they are set
     // up in (a wait set up in a frame is resumed on a later one).
     void SetClock(double gameTime, uint64_t frame);
@@ -37,6 +40,7 @@ class RoutineScheduler {
 
     // Used by the awaitables.
     void WaitTime(RoutineId id, double seconds);
+    void WaitRealTime(RoutineId id, double seconds);
     void WaitFrame(RoutineId id);
     void WaitPolled(RoutineId id, bool (*check)(void*), void* self);
     bool StartChild(Routine::Handle child, RoutineId parent);
@@ -74,10 +78,12 @@ class RoutineScheduler {
     void Resume(RoutineId id);
     void Free(RoutineId id);
     void DrainResumeNow();
+    void ResumeDue(std::vector<Timed>& heap, double now, double tolerance);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
-    std::vector<Timed> timed_;  // min-heap on (due, seq)
+    std::vector<Timed> timed_;      // min-heap on (due, seq), game time
+    std::vector<Timed> realTimed_;  // the same on the real clock
     std::vector<Frame> frameWaits_;
     std::vector<Frame> frameScratch_;
     std::vector<Polled> polled_;
@@ -88,6 +94,7 @@ class RoutineScheduler {
     uint64_t frameMark_ = 0;
     std::vector<Timed> timedAgain_;
     double now_ = 0.0;
+    double realNow_ = 0.0;
     size_t live_ = 0;
 };
 

@@ -279,11 +279,17 @@ void GameManager::MoveToRandomStartPoint() {
 }
 
 void GameManager::ShowLevelInterface() {
-    for (size_t i = 0; i < canvas.size() && i < 2; ++i) SetActive(canvas[i], true);
+    // Under the opening story the player has no controls yet (the control
+    // canvas and the joystick): closing it shows them.
+    UIManager* ui = UIManager::instance;
+    const bool storyUp = ui && ui->storyOpen();
+    for (size_t i = 0; i < canvas.size() && i < 2; ++i)
+        if (i != 0 || !storyUp) SetActive(canvas[i], true);
     if (Transform* general = generalUI.get()) general->gameObject().SetActive(true);
     SetActive(bars, true);
+    if (storyUp) return;
     SetActive(joyStick, true);
-    if (UIManager* ui = UIManager::instance) SetActive(ui->playerControls, true);
+    if (ui) SetActive(ui->playerControls, true);
 }
 
 }  // namespace ss::game

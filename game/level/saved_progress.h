@@ -22,6 +22,9 @@ inline constexpr const char* kSkip = "Skip";
 inline constexpr const char* kRemoveAds = "RemoveAds";
 // Ads suppressed inside the ad manager.
 inline constexpr const char* kRemoveAD = "RemoveAD";
+// Level index + 1 of the level whose opening story was last read to its
+// end (0: none); playing that level again shows a reminder line instead.
+inline constexpr const char* kStorySeenLevel = "StorySeenLevel";
 // The first-run consent dialog was accepted.
 inline constexpr const char* kIsFirstTime = "IsFirstTime";
 

@@ -105,6 +105,8 @@ void UIManager::Reflect(::ss::TypeBuilder<UIManager>& t) {
         .Required()
         .Field("initialStory", &UIManager::initialStory)
         .Field("ss", &UIManager::ss)
+        .Field("storyReminder", &UIManager::storyReminder)
+        .Property("storyOpen", &UIManager::storyOpen)
         .ContentCheck(&UIManager::CheckContent)
         .Op("Pause", &UIManager::Pause)
         .Op("Resume", &UIManager::Resume)
@@ -136,7 +138,8 @@ void UIManager::Reflect(::ss::TypeBuilder<UIManager>& t) {
         .Op("ShowInstruction", &UIManager::ShowInstruction)
         .Op("Typer", &UIManager::Typer)
         .Op("DisableInitialStory", &UIManager::DisableInitialStory)
-        .Op("WaitAnimationClip", &UIManager::WaitAnimationClip);
+        .Op("WaitAnimationClip", &UIManager::WaitAnimationClip)
+        .Op("ContinueStory", &UIManager::ContinueStory);
 }
 
 std::string UIManager::CheckContent(const UIManager& m) {
@@ -183,6 +186,9 @@ void UIManager::Start() {
 
 void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // Left with the story up (Restart or Menu from its pause): the input
+    // belongs to whatever comes next.
+    if (storyOpen_) engine().input().SetWithheld(false);
 }
 
 void UIManager::Pause() {
@@ -196,7 +202,8 @@ void UIManager::Pause() {
 void UIManager::Resume() {
     ResumeAllAudios();
     SetActive(PauseDialouge, false);
-    time().timeScale = 1.0f;
+    // Back to the story, not to a running level under it.
+    time().timeScale = storyOpen_ ? 0.0f : 1.0f;
 }
 
 void UIManager::Restart() {

@@ -80,6 +80,12 @@ class UIManager : public ::ss::Behaviour {
     ::ss::Routine Typer();
     void DisableInitialStory();
     ::ss::Routine WaitAnimationClip();
+    // A tap, click, Space or Return on the story: the first shows it all at
+    // once with its confirm button, the next closes it as the button does.
+    void ContinueStory();
+    // The story panel is up: the world is held still and the player has no
+    // controls until it closes.
+    bool storyOpen() const { return storyOpen_; }
 
     static UIManager* instance;
 
@@ -129,6 +135,9 @@ class UIManager : public ::ss::Behaviour {
     Ref<GameObject> initialDialogue;
     std::vector<Ref<::ss::Text>> initialStory;
     std::vector<std::string> ss;
+    // The one line shown instead of the story when the same level is
+    // played again (a retry).
+    std::string storyReminder;
 
   private:
     // Reads for the runner: whether a background load is under way and how far.
@@ -136,6 +145,17 @@ class UIManager : public ::ss::Behaviour {
     float loadProgress() const;
     void AskAdManager(const char* operation);
     void Reward(int enemyPoints);
+    void HoldPlayerControls(bool held);
+    void ShowWholeStory();
+    ::ss::Routine FrameTheRobotBehindTheStory();
+
+    bool storyOpen_ = false;
+    // Every text is in its label and the confirm button shows.
+    bool storyTyped_ = false;
+    ::ss::RoutineId typer_;
+    // Where the typing has got to: text and letters of it typed.
+    size_t typedText_ = 0;
+    size_t typedLetters_ = 0;
 };
 
 }  // namespace ss::game

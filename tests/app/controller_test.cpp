@@ -82,6 +82,14 @@ class ControllerTest : public ::testing::Test {
         Hold(action, false);
         Run(1.0 / 60.0);
     }
+    // The opening story as a pad's player closes it: FIRE shows it all, a
+    // second FIRE closes it (a pad has no Return; FIRE stands in).
+    void CloseStory() {
+        Tap("FireBullets");
+        Tap("FireBullets");
+        ASSERT_FALSE(Active("/Canvas/StoryPanel"));
+        ASSERT_EQ(Count("Bullet"), 0) << "the presses that close the story fire nothing";
+    }
     void Stick(float x, float y) {
         // SDL's stick reads negative when pushed up.
         ASSERT_TRUE(pad_->SetAxis(SDL_CONTROLLER_AXIS_LEFTX, Sint16(x * 32767)));
@@ -126,6 +134,7 @@ class ControllerTest : public ::testing::Test {
 
 TEST_F(ControllerTest, TheStickWalksAndTurnsTheRobotAndTheButtonsFireAndPlayItsMoves) {
     Load(1, true);
+    CloseStory();
     GameObject* robotObject = Object("/Players/Robot");
     ASSERT_NE(robotObject, nullptr);
     Transform& robot = robotObject->transform();
@@ -229,6 +238,7 @@ TEST_F(ControllerTest, FireConfirmsTheCardInFrontOfThePlayerThenFiresAgain) {
 // nothing it held still held.
 TEST_F(ControllerTest, StartPausesAndResumesAndAPadThatDropsOutPausesTheGame) {
     Load(1);
+    CloseStory();
     Run(1.0);
     const std::string panel = "/Canvas/PausePanel";
     ASSERT_FALSE(Active(panel));

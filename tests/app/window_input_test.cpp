@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "app/window/bound_controls.h"
 #include "app/window/game_pause.h"
 #include "app/window/key_map.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/level/game_manager.h"
 #include "game/register_game_types.h"
 #include "game/settings/last_device.h"
 #include "game/settings/player_settings.h"
@@ -477,7 +480,17 @@ TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
     engine.SetStore(&store);
     ASSERT_TRUE(engine.scenes().SetContentRoot(std::string(STEELSTRIDE_SOURCE_DIR) + "/content"));
     ASSERT_TRUE(engine.scenes().LoadSceneNow("GamePlay")) << engine.scenes().lastError();
+    WindowInput input(engine);
+    WindowInput::Requests requests;
+    // The opening story holds the world (time scale 0) until it is read:
+    // Return shows it all, a second Return closes it.
+    for (int i = 0; i < 2; ++i) {
+        engine.Frame(1.0 / 60.0);
+        input.Handle(Key(SDL_KEYDOWN, SDLK_RETURN), requests);
+        input.Handle(Key(SDL_KEYUP, SDLK_RETURN), requests);
+    }
     for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+    ASSERT_FALSE(engine.activeScene().Find("/Canvas/StoryPanel")->activeSelf());
     GameObject* panel = engine.activeScene().Find("/Canvas/PausePanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(panel->activeSelf());
@@ -492,8 +505,6 @@ TEST(WindowPause, FocusLossAndEscapePauseTheGameplayScene) {
     // Resumed, then Escape: with no control bound to it, the same pause.
     engine.activeScene().Find("/UIManager")->GetComponent<game::UIManager>()->Resume();
     ASSERT_FALSE(panel->activeSelf());
-    WindowInput input(engine);
-    WindowInput::Requests requests;
     input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), requests);
     input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE), requests);
     EXPECT_TRUE(panel->activeSelf());
@@ -542,6 +553,68 @@ TEST(WindowPause, EscapeOnAResultPanelOpensNoPausePanel) {
         EXPECT_TRUE(result->activeSelf());
         EXPECT_EQ(engine.time().timeScale, 0.0f);
     }
+}
+
+// The opening story on the keyboard: W, Q, E, Space held, K do nothing to
+// the robot under it; Space shows the whole story, Space again closes it
+// without firing; the keys then play.
+TEST(StoryKeys, SpaceCompletesThenClosesTheStoryAndNeverFiresWhileItDoesSo) {
+    RegisterKitTypes();
+    game::RegisterGameTypes();
+    SettingsStore store{std::filesystem::path()};
+    store.SetInt("CurrentLevel", 2);
+    store.SetInt("RobPower2", 1);
+    store.SetInt("RobPower3", 1);
+    Engine engine;
+    engine.SetStore(&store);
+    ASSERT_TRUE(engine.scenes().SetContentRoot(std::string(STEELSTRIDE_SOURCE_DIR) + "/content"));
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("GamePlay")) << engine.scenes().lastError();
+    WindowInput input(engine);
+    WindowInput::Requests requests;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60.0);
+    };
+    auto tap = [&](SDL_Keycode k) {
+        input.Handle(Key(SDL_KEYDOWN, k), requests);
+        frames(2);
+        input.Handle(Key(SDL_KEYUP, k), requests);
+        frames(2);
+    };
+    auto bullets = [&] {
+        int n = 0;
+        engine.activeScene().ForEachObject(
+            [&](GameObject& g) { n += g.activeInHierarchy() && g.name() == "PlayerBullet"; });
+        return n;
+    };
+    Scene& scene = engine.activeScene();
+    auto* ui = scene.Find("/UIManager")->GetComponent<game::UIManager>();
+    auto* gm = scene.Find("/GameManager")->GetComponent<game::GameManager>();
+    frames(3);
+    Transform& robot = gm->robotPlayer->transform();
+    const glm::vec3 at = robot.position();
+
+    input.Handle(Key(SDL_KEYDOWN, SDLK_w), requests);
+    for (SDL_Keycode k : {SDLK_q, SDLK_e, SDLK_k, SDLK_1}) tap(k);
+    frames(60);
+    EXPECT_LT(glm::distance(robot.position(), at), 0.01f) << "W held under the story";
+    EXPECT_EQ(gm->activePlayer.get(), gm->robotPlayer.get()) << "Q and E change no form";
+    EXPECT_FALSE(gm->isTransforming);
+    input.Handle(Key(SDL_KEYUP, SDLK_w), requests);
+    EXPECT_EQ(bullets(), 0);
+
+    tap(SDLK_SPACE);
+    EXPECT_TRUE(ui->storyOpen()) << "the first Space shows it all";
+    EXPECT_TRUE(scene.Find("/Canvas/StoryPanel/OkButton")->activeSelf());
+    tap(SDLK_SPACE);
+    EXPECT_FALSE(ui->storyOpen()) << "the second closes it";
+    frames(30);
+    EXPECT_EQ(bullets(), 0) << "the Space that closed the story fired nothing";
+    EXPECT_FALSE(engine.input().GetButton("FireBullets"));
+
+    input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), requests);
+    frames(10);
+    EXPECT_GT(bullets(), 0) << "Space fires once the level runs";
+    input.Handle(Key(SDL_KEYUP, SDLK_SPACE), requests);
 }
 
 TEST(WindowPause, ScenesWithoutTheInLevelInterfaceAreLeftAlone) {

@@ -148,10 +148,9 @@ TEST(WindowScreenshot, TheGameplaySceneDrawsItsInterface) {
         << "the robot's orange backpack";
 }
 
-// The real gameplay scene in play: a stored CurrentLevel of 1 starts the
-// second level at once (the harbour district), with the opening story typing
-// over it. Its panel dims everything by the same blend, so colours are told
-// apart by their balance, not their values.
+// The real gameplay scene in play: a stored CurrentLevel of 1 plays the
+// second level (the harbour district) once its opening story is closed.
+// Colours are told apart by their balance, not their values.
 // The level in play on phone and window shapes: a scenario in a window of
 // each size (--size) past the story, and its shot: the picture has the
 // window's size, and the pause button, the joystick and FIRE are drawn in
@@ -206,12 +205,22 @@ TEST(WindowScreenshot, OnEveryShapeTheControlsAreDrawnInTheirCorners) {
 
 TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface) {
     TempDir dir;
-    std::string stored;
-    settings_format::Encode({{"CurrentLevel", 1}}, stored);
-    dir.Write("store.txt", stored);
-    bool skipped = false;
-    const Bitmap b = Shoot(dir, {"--scene", "GamePlay", "--frames", "200"}, &skipped);
-    if (skipped) GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    // Past the opening story, which holds the level until it is read: two
+    // taps on it, as a player's.
+    const std::string shot = dir.Path("shot.png");
+    const std::string scenario =
+        dir.Write("play.scn",
+                  "store CurrentLevel 1\nload GamePlay\npress /Canvas/StoryPanel\n"
+                  "press /Canvas/StoryPanel\nframes 200\nshot " +
+                      shot + "\n");
+    const RunResult r = RunBinary({"--scenario", scenario, "--window"});
+    if (NoWindow(r))
+        GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    std::string error;
+    const std::optional<Bitmap> picture = LoadImageFile(shot, &error);
+    ASSERT_TRUE(picture) << error;
+    const Bitmap& b = *picture;
     ASSERT_EQ(b.width, 1280);
     ASSERT_EQ(b.height, 720);
     EXPECT_GT(DistinctColours(b), 300) << "a world behind the interface, not a flat frame";
@@ -268,9 +277,10 @@ TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface
         const Region power{x0, 510, x0 + 50, 550};
         EXPECT_GT(Count(b, power, padlock), Area(power) / 2) << "padlock at " << x0;
     }
+    // The story's words are gone: the level is in play only once it closed.
     const Region story{260, 185, 1020, 210};
-    EXPECT_GT(Count(b, story, [](glm::u8vec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; }),
-              500);
+    EXPECT_LT(Count(b, story, [](glm::u8vec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; }),
+              100);
     const Region map{1080, 100, 1260, 280};
     EXPECT_GT(Count(b, map, [](glm::u8vec4 p) { return p.r > p.g + 60 && p.r > p.b + 60; }), 60)
         << "enemy dots on the minimap";

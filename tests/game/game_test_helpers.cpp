@@ -110,6 +110,17 @@ bool GameplayTest::Load(int level) {
     return engine_.scenes().LoadSceneNow("GamePlay");
 }
 
+bool GameplayTest::Play(int level) {
+    if (!Load(level)) return false;
+    CloseStory();
+    return true;
+}
+
+void GameplayTest::CloseStory() {
+    ui().ContinueStory();
+    ui().ContinueStory();
+}
+
 void GameplayTest::Advance(double seconds) {
     // Whole frames; a hair over so a wait of exactly `seconds` has run.
     const int frames = static_cast<int>(seconds / kFrame + 0.5);

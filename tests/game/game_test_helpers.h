@@ -60,6 +60,10 @@ class GameplayTest {
 
     // Stores "CurrentLevel" and loads "GamePlay" (wake and start run now).
     bool Load(int level);
+    // Loads the level and closes its opening story as a player does (a tap
+    // shows it all, a second closes it): the level then runs.
+    bool Play(int level);
+    void CloseStory();
     void Advance(double seconds);
     void Frames(int count);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/input/input_state.h"
 #include "tests/engine/core/recorder.h"
 
 namespace ss::test {
@@ -169,6 +170,58 @@ TEST_F(Clock, RoutinesWaitGameTimeFramesAndOtherRoutines) {
     EXPECT_EQ(s.steps, (std::vector<std::string>{"begin", "after 1s", "next frame", "inner",
                                                  "inner done", "after inner"}));
     EXPECT_EQ(engine.routines().LiveCount(), 0u);
+}
+
+// Real-time waits run whatever the time scale, frame for frame: 0.05 s is
+// three frames of 1/60 s even though their double sum falls a hair short.
+TEST_F(Clock, RealTimeWaitsRunAtEveryTimeScale) {
+    struct Typist : Behaviour {
+        std::vector<double> at;  // unscaled time of each step
+        Routine Type() {
+            for (int i = 0; i < 3; ++i) {
+                at.push_back(time().unscaledTime);
+                co_await WaitForRealSeconds(0.05f);
+            }
+            co_await WaitForRealSeconds(1.0f);
+            at.push_back(time().unscaledTime);
+        }
+    };
+    RegisterType<Typist, Behaviour>("ClockTypist");
+    for (float scale : {0.0f, 1.0f, 0.25f}) {
+        SCOPED_TRACE(scale);
+        Engine e;
+        e.time().timeScale = scale;
+        Typist& t = e.activeScene().CreateObject("t").AddComponent<Typist>();
+        e.Frame(kFrame);
+        const double start = e.time().unscaledTime;
+        t.StartCoroutine(t.Type());
+        for (int i = 0; i < 9; ++i) e.Frame(kFrame);
+        ASSERT_EQ(t.at.size(), 3u);
+        EXPECT_NEAR(t.at[1] - start, 3 * kFrame, 1e-9);
+        EXPECT_NEAR(t.at[2] - start, 6 * kFrame, 1e-9);
+        for (int i = 0; i < 59; ++i) e.Frame(kFrame);
+        EXPECT_EQ(t.at.size(), 3u) << "a second after the third step, not before";
+        e.Frame(kFrame);
+        ASSERT_EQ(t.at.size(), 4u);
+        EXPECT_NEAR(t.at[3] - start, 69 * kFrame, 1e-9);
+    }
+}
+
+// Withheld input reads as nothing and keeps what the devices wrote.
+TEST(InputWithheld, ReadsNothingAndKeepsWhatWasWritten) {
+    InputState in;
+    in.SetAxis("Vertical", 0.75f);
+    in.SetButton("FireBullets", true);
+    in.SetWithheld(true);
+    EXPECT_EQ(in.GetAxis("Vertical"), 0.0f);
+    EXPECT_FALSE(in.GetButton("FireBullets"));
+    EXPECT_FALSE(in.GetButtonDown("FireBullets")) << "no edge either";
+    in.SetButton("FireMissile", true);
+    EXPECT_FALSE(in.GetButton("FireMissile"));
+    in.SetWithheld(false);
+    EXPECT_EQ(in.GetAxis("Vertical"), 0.75f);
+    EXPECT_TRUE(in.GetButton("FireBullets"));
+    EXPECT_TRUE(in.GetButton("FireMissile"));
 }
 
 // Frames of 1/8 s add up exactly, so a wait of 0.5 s falls due exactly at the

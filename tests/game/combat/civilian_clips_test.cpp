@@ -32,7 +32,7 @@ TEST(CivilianClips, WalkRunAndFallOnTheBystanderFigure) {
                               {{{"$template", "CivilianModel"}, {"name", "Model"}}})}});
     });
     GameplayTest t(&content);
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& man = t.Object("/Bystander");
     Animator* anim = man.GetComponent<Animator>();
     ASSERT_NE(anim, nullptr);

@@ -132,7 +132,7 @@ TEST(Civilians, DeathHappensOnceStopsAndRemovesItLater) {
 
 TEST(CiviliansInPlay, PedestriansWalkTheirBlocksRunFromABulletAndWalkOn) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     int civilians = 0;
     t.engine().activeScene().ForEachObject([&](GameObject& g) {
         if (g.GetComponent<CiviliansAI>()) ++civilians;

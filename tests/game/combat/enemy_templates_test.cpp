@@ -25,7 +25,7 @@ GameObject& SpawnTemplate(GameplayTest& t, const char* name, glm::vec3 at) {
 
 TEST(EnemyTemplates, TheRobotShooterTemplateIsWiredAndDiesForItsPoints) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     const int num = t.gm().num;
     const int points = t.ui().currentPoints;
     GameObject& robot = SpawnTemplate(t, "RobotShooter", {500, 0, 500});
@@ -50,7 +50,7 @@ TEST(EnemyTemplates, TheRobotShooterTemplateIsWiredAndDiesForItsPoints) {
 
 TEST(EnemyTemplates, TheTankTemplateIsPaintedWhenItDies) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& tank = SpawnTemplate(t, "Tank", {500, 0, 500});
     auto* script = tank.GetComponent<game::EnemyTank>();
     ASSERT_NE(script, nullptr);

@@ -286,7 +286,7 @@ TEST_F(Projectiles, AMissileContactPushesATankAlongItsFlightButATriggerEntryDoes
 
 TEST(ProjectilesAndThePlayer, ABulletCostsThePlayerEnemyDamageAndAMissileItsDamage) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     auto& gm = t.gm();
     const float before = gm.playerHealth;
     GameObject& robot = t.Object("/Players/Robot");

@@ -41,7 +41,7 @@ float Flat(glm::vec3 a, glm::vec3 b) {
 TEST(RobotShooterInPlay, PatrolsTheStreetsThenFindsChasesAndShootsTheRobot) {
     GameplayTest t;
     t.engine().random().Seed(3);  // a first wave with two robot shooters
-    ASSERT_TRUE(t.Load(1));       // level 2, the harbour
+    ASSERT_TRUE(t.Play(1));       // level 2, the harbour
     NavWorld& nav = t.engine().activeScene().Service<NavWorld>();
     ASSERT_NE(nav.mesh(), nullptr) << "the baked mesh is in place as the level starts";
     EXPECT_FALSE(nav.loading());
@@ -133,7 +133,7 @@ TEST(RobotShooterInPlay, PatrolsTheStreetsThenFindsChasesAndShootsTheRobot) {
 TEST(RobotShooterInPlay, TheShootingClipFiresOneShotAPassWhileShootHolds) {
     GameplayTest t;
     t.engine().random().Seed(3);
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     t.gm().robotPlayer->transform().SetPosition({-120, 0, 120});  // undetected
     t.Advance(3.1);
     std::vector<EnemyRobotShooter*> shooters = Shooters(t);

@@ -25,7 +25,7 @@ float SwingDegrees(const Transform& leg) {
 TEST(SoldierClips, TheWalkClipStridesAtTheStandInsSpeedAndTheSightsFollowTheRange) {
     GameplayTest t;
     t.engine().random().Seed(2);
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     t.gm().playerHealth = 1000;
     t.Advance(3.2);
     GameObject& soldier = t.Object("/Soldier");

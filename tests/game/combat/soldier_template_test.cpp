@@ -46,7 +46,7 @@ GameObject& Spawn(GameplayTest& t, const char* name, glm::vec3 at) {
 
 TEST(SoldierTemplate, IsTheFirstEnemyAndAFigureItsColliderCovers) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     ASSERT_FALSE(t.gm().enemies.empty());
     EXPECT_EQ(t.gm().enemies[0]->gameObject().name(), "Soldier");
 
@@ -103,7 +103,7 @@ TEST(SoldierTemplate, IsTheFirstEnemyAndAFigureItsColliderCovers) {
 
 TEST(SoldierTemplate, ShootsTheRobotThroughTheLevelManager) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& robot = *t.gm().robotPlayer;
     const glm::vec3 at = robot.transform().position();
     const float health = t.gm().playerHealth;
@@ -116,7 +116,7 @@ TEST(SoldierTemplate, ShootsTheRobotThroughTheLevelManager) {
 
 TEST(SoldierTemplate, OneThatFallsOutOfTheWorldDiesOnTheFloorBelow) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     const int points = t.ui().currentPoints;
     GameObject& s = Spawn(t, "Soldier", {700, -20, 700});
     Ref<GameObject> alive = &s;
@@ -130,7 +130,7 @@ TEST(SoldierTemplate, OneThatFallsOutOfTheWorldDiesOnTheFloorBelow) {
 
 TEST(SoldierTemplate, EnemyBlastsEndOnTheirOwn) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     Ref<GameObject> blast = &Spawn(t, "EnemyBlast", {400, 0, 400});
     t.Advance(1.4);
     EXPECT_TRUE(blast);

@@ -17,7 +17,7 @@ namespace {
 TEST(TankInPlay, EachRocketKicksTheBarrelBackAndFlashes) {
     GameplayTest t;
     t.engine().random().Seed(3);
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     t.gm().playerHealth = 1000;
     t.Advance(3.1);
     GameObject& tank = t.Object("/Tank");

@@ -26,7 +26,7 @@ class TrafficInPlay : public ::testing::Test {
   protected:
     void SetUp() override {
         // Level index 1 starts at once.
-        ASSERT_TRUE(play.Load(1));
+        ASSERT_TRUE(play.Play(1));
         spawner = play.Object("/TrafficSpawner").GetComponent<TrafficSpawner>();
         ASSERT_NE(spawner, nullptr);
         ASSERT_NE(spawner->flow(), nullptr) << "the street grid gave a lane graph";

@@ -30,6 +30,9 @@ void SetSpawnPointCount(ContentCopy& content, int count) {
     });
 }
 
+// The wave rules are played on level index 0: it starts once, when its story
+// closes, where later levels start again then and add one enemy (the second
+// start's own rule, tested in game_manager_start_test).
 struct Spawned {
     GameObject* object;
     int index;
@@ -50,7 +53,7 @@ TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameplayTest t(&content);
         t.engine().random().Seed(seed);
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(0));
         t.Advance(3.1);
         std::vector<int> points = t.gm().randomPoints;
         std::sort(points.begin(), points.end());
@@ -63,7 +66,7 @@ TEST(GameManagerSpawn, AWaveOfFourOnSixPointsUsesExactlyPointsOneToFour) {
 
 TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesTemplateZero) {
     GameplayTest t(&SceneWideEnemies());
-    ASSERT_TRUE(t.Load(2));
+    ASSERT_TRUE(t.Play(0));
     // Up to the frame the wave appears: from their first update on the
     // enemies turn towards the player.
     t.Advance(2.9);
@@ -81,7 +84,10 @@ TEST(GameManagerSpawn, EachWaveEnemyStandsOnItsPointWithItsIndexAndTheFirstUsesT
         EXPECT_GE(index, 1);
         EXPECT_LE(index, 6) << "0 and the last point are never used by the first wave";
         const Transform& point = *gm.spawnPoints->GetChild(index);
-        EXPECT_EQ(e->position(), point.position());
+        // On the point; this district's pavement lifts a walker onto it.
+        EXPECT_EQ(e->position().x, point.position().x);
+        EXPECT_EQ(e->position().z, point.position().z);
+        EXPECT_NEAR(e->position().y, point.position().y, 0.25f);
         EXPECT_GT(glm::abs(glm::dot(e->rotation(), point.rotation())), 1.0f - 1e-5f);
     }
 }
@@ -128,7 +134,7 @@ TEST(GameManagerSpawn, AMissingRequiredReferenceIsALoadErrorNamingObjectAndField
 
 TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnderTheCap) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
     t.Advance(3.1);
     GameManager& gm = t.gm();
     Transform* victim = gm.spawnedEnemy[1].get();
@@ -163,7 +169,7 @@ TEST(GameManagerSpawn, AKilledEnemyIsReplacedAtItsOwnPointSevenSecondsLaterUnder
 
 TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLastPoint) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
     GameManager& gm = t.gm();
     const int last = gm.spawnPoints->childCount() - 1;
     gm.spawnCounter = last;
@@ -185,7 +191,7 @@ TEST(GameManagerSpawn, ReplacementsOfContentEnemiesWalkForwardAndStopPastTheLast
 // again itself: a call made any other way cannot push the level over it.
 TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
     GameManager& gm = t.gm();
     const size_t before = Enemies(t).size();
     gm.num = gm.alwaysActiveEnemies;
@@ -206,7 +212,7 @@ TEST(GameManagerSpawn, SpawnEnemyOnceOnItsOwnSpawnsNothingAtTheCap) {
 
 TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparately) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
     t.Advance(3.1);
     GameManager& gm = t.gm();
     t.ui().AddToReward(10, 2);
@@ -221,7 +227,7 @@ TEST(GameManagerSpawn, TwoKillsStartTwoReplacementRoutinesThatCheckTheCapSeparat
 
 TEST(GameManagerSpawn, PausingHoldsTheReplacement) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
     t.Advance(3.1);
     t.ui().AddToReward(10, 2);
     t.Advance(3.0);
@@ -237,7 +243,7 @@ TEST(GameManagerSpawn, PausingHoldsTheReplacement) {
 
 TEST(GameManagerSpawn, AWaveWithNoFreePointEndsWithAnErrorInsteadOfSearchingForever) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
     t.Advance(3.1);
     GameManager& gm = t.gm();
     // Every drawable point taken: a later wave call has nowhere to go.

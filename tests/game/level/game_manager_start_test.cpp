@@ -38,10 +38,9 @@ TEST(GameManagerStart, StartsLevelsOneToNineteenAtOnceAndWaitsOnTheStoryOtherwis
 
         EXPECT_EQ(gm.timerRef->stop, !c.startsAtOnce);
         EXPECT_EQ(t.Active("/Canvas/HUD/Bars"), c.startsAtOnce);
-        EXPECT_EQ(t.Active("/Canvas/HUD/JoyStickHolder"), c.startsAtOnce);
-        EXPECT_EQ(t.Active("/Canvas/ControlCanvas/PlayerControls"), c.startsAtOnce);
-        // The story's start shows both canvases in every case.
-        EXPECT_TRUE(t.Active("/Canvas/ControlCanvas"));
+        // The player's controls come with the story's close, on every level.
+        EXPECT_FALSE(t.Active("/Canvas/HUD/JoyStickHolder"));
+        EXPECT_FALSE(t.Active("/Canvas/ControlCanvas"));
         EXPECT_TRUE(t.Active("/Canvas/HUD"));
         EXPECT_TRUE(t.Active("/Canvas/StoryPanel"));
         if (c.startsAtOnce) {
@@ -61,13 +60,14 @@ TEST(GameManagerStart, StartsLevelsOneToNineteenAtOnceAndWaitsOnTheStoryOtherwis
         }
         EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
 
-        t.Advance(2.9);
-        EXPECT_EQ(t.EnemyCount(), 0) << "the wave comes 3 s after the start";
-        t.Advance(0.2);
-        EXPECT_EQ(t.EnemyCount(), c.startsAtOnce ? 4 : 0);
+        // The story holds the world: the wave due 3 s after the start waits.
+        const float timeLeft = gm.timerRef->timeLeft;
+        t.Advance(3.1);
+        EXPECT_EQ(t.EnemyCount(), 0);
         t.Advance(5.0);
+        EXPECT_EQ(gm.timerRef->timeLeft, timeLeft) << "the countdown waits for the story";
         if (!c.startsAtOnce) {
-            EXPECT_TRUE(gm.timerRef->stop) << "the countdown waits for the story";
+            EXPECT_TRUE(gm.timerRef->stop);
             EXPECT_EQ(gm.timerRef->timeLeft, 1000.0f);
         }
     }
@@ -86,7 +86,9 @@ TEST(GameManagerStart, PlacesTheRobotOnAStartPointKeepingItsRotation) {
 
 TEST(GameManagerStart, ASecondStartLevelRestartsTheCountdownAndAddsOneEnemy) {
     GameplayTest t(&SceneWideEnemies());
-    ASSERT_TRUE(t.Load(4));
+    // Level index 0 starts once, when its story closes; the second start
+    // is the call below.
+    ASSERT_TRUE(t.Play(0));
     GameManager& gm = t.gm();
     t.Advance(3.5);
     ASSERT_EQ(t.EnemyCount(), 4);
@@ -124,10 +126,14 @@ TEST(GameManagerStart, TheTutorialClipRoutineStartsTheLevelAfterItsTime) {
     Value args[] = {Value(1.5f), Value(0)};
     CallResult r = CallOperation(gm, "WaitAnimationClip", args);
     ASSERT_TRUE(r.ok) << r.error;
+    // Its wait is game time: the opening story holds it with the world.
+    t.Advance(3.0);
+    EXPECT_FALSE(gm.robotPlayer->activeInHierarchy());
+    t.CloseStory();
     t.Advance(1.4);
-    EXPECT_TRUE(gm.timerRef->stop);
+    EXPECT_FALSE(gm.robotPlayer->activeInHierarchy());
     t.Advance(0.2);
-    EXPECT_FALSE(gm.timerRef->stop);
+    EXPECT_NEAR(gm.timerRef->timeLeft, gm.levelStats->time, 0.2f) << "the countdown starts again";
     EXPECT_TRUE(gm.robotPlayer->activeInHierarchy());
     EXPECT_TRUE(t.Active("/Canvas/HUD/Bars"));
     EXPECT_TRUE(t.Active("/Canvas/ControlCanvas/PlayerControls"));

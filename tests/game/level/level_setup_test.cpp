@@ -41,7 +41,7 @@ TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
     for (int level = 2; level < 20; ++level) {
         SCOPED_TRACE("level index " + std::to_string(level));
         GameplayTest t;
-        ASSERT_TRUE(t.Load(level));
+        ASSERT_TRUE(t.Play(level));
         GameManager& gm = t.gm();
         const LevelSetup* setup = gm.activeLevel->GetComponent<LevelSetup>();
         ASSERT_NE(setup, nullptr);
@@ -54,7 +54,8 @@ TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
         EXPECT_EQ(traffic->population, setup->trafficCars);
 
         // The first wave: as many as the level says, on distinct points, the
-        // first of the level's first kind.
+        // first of the level's first kind; and the one more that the level's
+        // second start (the story's close) adds at the same moment.
         t.Advance(3.1);
         std::set<int> points;
         int spawned = 0;
@@ -64,7 +65,7 @@ TEST(LevelSetup, EachLevelStartsWithItsOwnMixWaveSpawnPointsAndTraffic) {
                 ++spawned;
             }
         });
-        EXPECT_EQ(spawned, setup->alwaysActiveEnemies);
+        EXPECT_EQ(spawned, setup->alwaysActiveEnemies + 1);
         int walking = 0;
         t.engine().activeScene().ForEachObject([&](GameObject& g) {
             if (g.GetComponent<game::CiviliansAI>() && g.activeInHierarchy()) ++walking;
@@ -105,15 +106,16 @@ TEST(LevelSetup, TheFirstTwoLevelsFieldTheManagersOwnWave) {
     for (int level : {0, 1}) {
         SCOPED_TRACE("level index " + std::to_string(level));
         GameplayTest t;
-        ASSERT_TRUE(t.Load(level));
-        if (level == 0) t.ui().DisableInitialStory();
+        ASSERT_TRUE(t.Play(level));
         GameManager& gm = t.gm();
         EXPECT_EQ(gm.activeLevel->GetComponent<LevelSetup>(), nullptr);
         EXPECT_EQ(Kinds(gm), (std::set<std::string>{"Soldier", "RobotShooter", "Tank"}));
         EXPECT_EQ(gm.alwaysActiveEnemies, 4);
         EXPECT_EQ(t.Object("/TrafficSpawner").GetComponent<TrafficSpawner>()->population, 12);
         t.Advance(3.1);
-        EXPECT_EQ(t.EnemyCount(), 4);
+        // Level index 1 also started under its story: closing it starts it
+        // again, with one more enemy.
+        EXPECT_EQ(t.EnemyCount(), level == 0 ? 4 : 5);
     }
 }
 
@@ -167,7 +169,7 @@ TEST(LevelSetup, ContentAskingMoreThanItsSpawnPointsHoldIsRefusedAtLoad) {
         });
         GameplayTest t(&content);
         log::Capture capture;
-        EXPECT_FALSE(t.Load(1));
+        EXPECT_FALSE(t.Play(1));
         const std::string& error = t.engine().scenes().lastError();
         EXPECT_NE(error.find("Level4"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -182,7 +184,7 @@ TEST(LevelSetup, AKindTheManagerHasNoTemplateForIsLeftOutWithAnError) {
     });
     GameplayTest t(&content);
     log::Capture capture;
-    ASSERT_TRUE(t.Load(2));
+    ASSERT_TRUE(t.Play(2));
     EXPECT_TRUE(capture.Contains("enemy kind 9 has no template"));
     EXPECT_EQ(Kinds(t.gm()), (std::set<std::string>{"Soldier"}));
     EXPECT_EQ(t.gm().enemyCounter, 1);

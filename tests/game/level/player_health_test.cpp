@@ -21,7 +21,7 @@ bool WarningShown(GameManager& gm) {
 
 TEST(PlayerHealth, TwoHitsInOneSecondShowTheWarningUntilTwoSecondsAfterTheFirst) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameManager& gm = t.gm();
     gm.playerHealth = 25.0f;
     gm.ReducePlayerHealth(10.0f);
@@ -40,7 +40,7 @@ TEST(PlayerHealth, TwoHitsInOneSecondShowTheWarningUntilTwoSecondsAfterTheFirst)
 
 TEST(PlayerHealth, ReachingExactlyZeroIsDeathAndTheLosePanelFollowsOnceTwoAndAHalfSecondsLater) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameManager& gm = t.gm();
     t.Advance(0.5);
     gm.playerHealth = 30.0f;
@@ -94,7 +94,7 @@ TEST(PlayerHealth, OnlyTheRobotFormFallsAndLeavesABlast) {
         unbind(scene);
     });
     GameplayTest t(&content);
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameManager& gm = t.gm();
     gm.ReducePlayerHealth(1000.0f);
     EXPECT_EQ(gm.robotPlayer->GetComponent<Animator>()->TriggerCount("Death"), 0);

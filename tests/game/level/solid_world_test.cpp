@@ -56,13 +56,17 @@ TEST(SolidWorld, TheRobotStandsOnTheGroundThroughTheOpeningStory) {
         ASSERT_NEAR(robot.transform().position().y, startY, 0.05f)
             << "after " << second + 1 << " s";
     }
-    EXPECT_TRUE(robot.GetComponent<CharacterMover>()->isGrounded());
     EXPECT_EQ(t.gm().activeLevel.get(), nullptr);
+    // The story holds the world still; once it closes the robot stands.
+    t.CloseStory();
+    t.Advance(1.0);
+    EXPECT_NEAR(robot.transform().position().y, startY, 0.05f);
+    EXPECT_TRUE(robot.GetComponent<CharacterMover>()->isGrounded());
 }
 
 TEST(SolidWorld, TheRoadColliderIsTheStreetGridAndWaitsSwitchedOff) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     MeshCollider* road = t.gm().roadCollider.get();
     ASSERT_NE(road, nullptr);
     EXPECT_FALSE(road->enabled()) << "off while the robot walks";
@@ -89,7 +93,7 @@ class DistrictWalls : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(DistrictWalls, EveryEdgeKeepsTheRobotInside) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(GetParam().levelIndex));
+    ASSERT_TRUE(t.Play(GetParam().levelIndex));
     Immortal(t);
     struct Edge {
         glm::vec3 from;
@@ -115,7 +119,7 @@ TEST_P(DistrictWalls, EveryEdgeKeepsTheRobotInside) {
 
 TEST_P(DistrictWalls, ABuildingStopsTheRobotAtItsWall) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(GetParam().levelIndex));
+    ASSERT_TRUE(t.Play(GetParam().levelIndex));
     Immortal(t);
     Transform* buildings = t.gm().activeLevel->transform().Find("District/Look/Buildings");
     ASSERT_NE(buildings, nullptr);
@@ -158,7 +162,7 @@ TEST_P(DistrictWalls, ABuildingStopsTheRobotAtItsWall) {
 
 TEST_P(DistrictWalls, EachBlockOfBuildingsIsOneBodyShapedAsDrawn) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(GetParam().levelIndex));
+    ASSERT_TRUE(t.Play(GetParam().levelIndex));
     for (const char* part : {"Buildings", "Trees", "Chimneys", "Quay"}) {
         Transform* object =
             t.gm().activeLevel->transform().Find(std::string("District/Look/") + part);

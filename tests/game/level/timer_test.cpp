@@ -14,7 +14,7 @@ using game::Timer;
 
 TEST(Timer, ShowsMinutesAndSecondsAsTwoDigitsAndDrivesTheSlider) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(0));  // the countdown is free to be driven here
+    ASSERT_TRUE(t.Play(0));  // the countdown is driven by hand below
     Timer& timer = *t.gm().timerRef;
     timer.StartTimer(90.0f);
     EXPECT_EQ(timer.timeSlider->maxValue(), 90.0f);
@@ -40,7 +40,7 @@ TEST(Timer, ShowsMinutesAndSecondsAsTwoDigitsAndDrivesTheSlider) {
 
 TEST(Timer, RunningOutShowsTheLosePanelExactlyOnce) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(0));
+    ASSERT_TRUE(t.Play(0));
     Timer& timer = *t.gm().timerRef;
     timer.StartTimer(1.0f);
     t.Frames(60);
@@ -65,7 +65,7 @@ TEST(Timer, RunningOutShowsTheLosePanelExactlyOnce) {
 // only the next one, which takes it below 0, ends it.
 TEST(Timer, LandingExactlyOnZeroIsNotYetTheEnd) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(0));
+    ASSERT_TRUE(t.Play(0));
     Timer& timer = *t.gm().timerRef;
     timer.StartTimer(10.0f);
     t.Frames(1);
@@ -89,6 +89,7 @@ TEST(Timer, HaltsWhilePausedAndNeverRunsUnstarted) {
     Timer& timer = *t.gm().timerRef;
     t.Advance(5.0);
     EXPECT_EQ(timer.timeLeft, 1000.0f) << "never started: no countdown";
+    t.CloseStory();
     timer.StartTimer(30.0f);
     t.Advance(1.0);
     const float left = timer.timeLeft;
@@ -102,7 +103,7 @@ TEST(Timer, HaltsWhilePausedAndNeverRunsUnstarted) {
 
 TEST(Timer, ARestartAfterRunningOutCountsAgainFromTheFullTime) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(0));
+    ASSERT_TRUE(t.Play(0));
     Timer& timer = *t.gm().timerRef;
     timer.StartTimer(0.5f);
     t.Advance(1.0);

@@ -43,7 +43,7 @@ TEST(Transformation, RobotToBeastUnlocksByLevelIndex) {
           Case{3, kCroc, "CrocControls", 0, 0, false}}) {
         SCOPED_TRACE("level index " + std::to_string(c.level));
         GameplayTest t;
-        ASSERT_TRUE(t.Load(c.level));
+        ASSERT_TRUE(t.Play(c.level));
         t.Advance(0.5);
         GameManager& gm = t.gm();
         ASSERT_EQ(gm.crocPlayer->Path(), c.beast) << "the level's beast fills the slot";
@@ -96,7 +96,7 @@ TEST(Transformation, RobotToBeastUnlocksByLevelIndex) {
 
 TEST(Transformation, RobotToCarAndBack) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.Play(4));
     t.Advance(0.5);
     GameManager& gm = t.gm();
     gm.Transformation(2);
@@ -144,7 +144,7 @@ TEST(Transformation, RobotToCarAndBack) {
 
 TEST(Transformation, PauseDuringASwitchDelaysItByThePause) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.Play(4));
     t.Advance(0.5);
     GameManager& gm = t.gm();
     gm.Transformation(2);
@@ -161,7 +161,7 @@ TEST(Transformation, PauseDuringASwitchDelaysItByThePause) {
 
 TEST(Transformation, AnUnknownIndexChangesNothing) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.Play(4));
     GameManager& gm = t.gm();
     for (int bad : {-1, 4, 7}) {
         gm.Transformation(bad);
@@ -173,7 +173,7 @@ TEST(Transformation, AnUnknownIndexChangesNothing) {
 
 TEST(Transformation, FormButtonsPickTheTransitionOfTheCurrentForm) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.Play(4));
     t.Advance(0.5);
     GameManager& gm = t.gm();
     auto* beast =
@@ -212,7 +212,7 @@ TEST(Transformation, TheFiguresFoldTheRobotAwayAndBackOnTheirClipsEvents) {
         float scale;
     };
     GameplayTest t;
-    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.Play(4));
     t.Advance(0.5);
     GameManager& gm = t.gm();
     GameObject* figure = nullptr;

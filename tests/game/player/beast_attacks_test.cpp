@@ -107,7 +107,7 @@ TEST(BeastAttacks, EachMainAttackHurtsATankInItsReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameplayTest t;
-        ASSERT_TRUE(t.Load(c.level));
+        ASSERT_TRUE(t.Play(c.level));
         GameObject& beast = BecomeBeast(t);
         Ref<EnemyTank> tank = TankBefore(t, beast, c.ahead, c.side);
         ASSERT_TRUE(tank);

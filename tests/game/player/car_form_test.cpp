@@ -51,7 +51,7 @@ float HeadingChange(float from, float to) {
 // robot stood, on the avenue, nose along it.
 struct CarOnTheCity {
     CarOnTheCity() {
-        EXPECT_TRUE(t.Load(4));
+        EXPECT_TRUE(t.Play(4));
         t.Advance(0.5);
         t.gm().Transformation(2);
         t.Advance(3.1);

@@ -68,7 +68,7 @@ GameObject& Spawn(GameplayTest& t, const char* name, glm::vec3 at) {
 class HitsLand : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         t.Frames(1);
     }
     GameObject& robot() { return t.Object(kRobot); }
@@ -106,7 +106,7 @@ TEST_F(HitsLand, TheGunsLockOnTheEnemyNearestTheMiddleOfTheScreenWithinTheCone) 
     };
     for (const Case& c : cases) {
         GameplayTest fresh;
-        ASSERT_TRUE(fresh.Load(1));
+        ASSERT_TRUE(fresh.Play(1));
         fresh.Frames(1);
         GameObject& r = fresh.Object(kRobot);
         std::vector<GameObject*> tanks;
@@ -247,7 +247,7 @@ TEST_F(HitsLand, AShippedRobotShooterFindsTheRobotTurnsItsGunOnItAndHurtsIt) {
 
 TEST(HitsLandForms, EveryFormCarriesThePointRobotShootersAimAt) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     Transform& car = t.Object("/Players/PlayerCar").transform();
     ASSERT_GE(car.childCount(), 1);
     EXPECT_GT(car.GetChild(0)->localPosition().y, 0.5f) << "above the car's floor";

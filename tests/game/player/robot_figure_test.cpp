@@ -16,7 +16,7 @@ TEST(RobotFigure, EachVolleyKicksBothBarrelsBackAndTheyRunOutAgain) {
     for (const bool stomping : {false, true}) {
         SCOPED_TRACE(stomping ? "during a stomp" : "standing");
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         GameObject& robot = t.Object("/Players/Robot");
         auto* p = robot.GetComponent<PlayerShootingControls>();
         Transform* left = robot.transform().Find("Model/Pelvis/Torso/ShoulderL/BarrelL");

@@ -46,7 +46,7 @@ float HeadingDegrees(const Transform& t) {
 
 TEST(RobotForm, VerticalWalksAlongTheHeadingAndBacksAwayWithoutTurning) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& robot = t.Object(kRobot);
     ASSERT_NE(robot.GetComponent<game::RobotWalkInput>(), nullptr);
     t.Advance(0.5);
@@ -99,7 +99,7 @@ TEST(RobotForm, TurningIsASteadyRateWithADeadZone) {
     };
     for (const Case& c : cases) {
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         GameObject& robot = t.Object(kRobot);
         auto* input = robot.GetComponent<game::RobotWalkInput>();
         ASSERT_FLOAT_EQ(input->turnRate, 120.0f) << "the shipped rate";
@@ -141,7 +141,7 @@ TEST(RobotForm, TheDeadZoneIsTakenOutOfTheAxisTravel) {
 TEST(RobotForm, OneFireBulletCallSpawnsTwoBulletsAtTheMuzzlesAndTwoFlashesThatLastOneSecond) {
     for (bool arg : {true, false}) {
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         PlayerShootingControls& p = Controls(t);
         p.FireBullet(arg);
         EXPECT_EQ(CountNamed(t.engine(), "PlayerBullet"), 2) << "argument " << arg;
@@ -170,7 +170,9 @@ TEST(RobotForm, OneFireBulletCallSpawnsTwoBulletsAtTheMuzzlesAndTwoFlashesThatLa
 
 TEST(RobotForm, HoldingFireShootsAVolleyAtThePressAndEveryFifthOfASecond) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(0));
+    // No wave: its soldiers' bullets would share the pool counted below.
+    t.gm().alwaysActiveEnemies = 0;
     // Down the avenue along z = 0 from the west edge, where no building or
     // wall ends a bullet before its lifetime does.
     Transform& robot = t.gm().robotPlayer->transform();
@@ -199,7 +201,7 @@ TEST(RobotForm, HoldingFireShootsAVolleyAtThePressAndEveryFifthOfASecond) {
 
 TEST(RobotForm, FootstepEventsPlayTheRightAndLeftClipsOnTheFootSource) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     PlayerShootingControls& p = Controls(t);
     p.footAudio = {"footstep", "stomp"};
     p.RightFoot();
@@ -217,7 +219,7 @@ TEST(RobotForm, FootstepEventsPlayTheRightAndLeftClipsOnTheFootSource) {
 
 TEST(RobotForm, ZeroHealthLeavesTheWreckInTheRobotsPlaceAndSwitchesTheRobotOff) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& robot = t.Object(kRobot);
     t.engine().input().SetAxis("Vertical", 1.0f);
     t.Advance(0.5);

@@ -64,7 +64,7 @@ TEST(ShakeObject, ATimerLandingOnZeroRunsOneMoreFrameAndPauseFreezesTheTimer) {
 
 TEST(ShakeObject, TheFollowCameraBringsTheShakenCameraBackInTheGameplayScene) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& cam = t.Object("/Main Camera");
     auto* shake = cam.GetComponent<ShakeObject>();
     ASSERT_NE(shake, nullptr);

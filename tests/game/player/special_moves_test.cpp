@@ -27,7 +27,7 @@ struct Moves {
     Image* transform = nullptr;
 
     bool Load() {
-        if (!t.Load(1)) return false;
+        if (!t.Play(1)) return false;
         p = t.Object("/Players/Robot").GetComponent<PlayerShootingControls>();
         stomp = MakeImage("Stomp");
         kick = MakeImage("Kick");
@@ -202,7 +202,7 @@ TEST(SpecialMoves, TheMoveClipsSwitchTheirPiecesOnByTheirEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.move) + " " + c.piece);
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         GameObject& robot = t.Object("/Players/Robot");
         (robot.GetComponent<PlayerShootingControls>()->*c.press)();
         t.Advance(c.before);
@@ -216,7 +216,7 @@ TEST(SpecialMoves, TheStompAndCrouchClipsStrikeAndSoundAtTheirImpact) {
     for (const bool stomp : {true, false}) {
         SCOPED_TRACE(stomp ? "stomp" : "crouch");
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         GameObject& robot = t.Object("/Players/Robot");
         auto* p = robot.GetComponent<PlayerShootingControls>();
         if (stomp)
@@ -234,7 +234,7 @@ TEST(SpecialMoves, TheStompAndCrouchClipsStrikeAndSoundAtTheirImpact) {
 
 TEST(SpecialMoves, APowerButtonAskingForAMoveWhileTheRobotIsAwayDoesNothing) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     GameObject& robot = t.Object("/Players/Robot");
     auto* p = robot.GetComponent<PlayerShootingControls>();
     robot.SetActive(false);

@@ -44,14 +44,13 @@ TEST_P(LevelLoop, ScenarioHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, LevelLoop,
-    ::testing::Values("story_starts_level_zero.scn", "countdown_loses_the_level.scn",
-                      "reaching_the_target_wins.scn", "pause_freezes_and_mutes.scn",
-                      "powers_by_level_index.scn", "last_level_and_death.scn",
-                      "robot_shooters_on_the_mesh.scn", "forms_robot_car_beast.scn",
-                      "beasts_in_their_districts.scn", "city_traffic_and_civilians.scn",
-                      "kick_and_car_engine_heard.scn",
-                      "soldier_prompt_walked_into.scn",
-                      "car_drives_away_from_a_wall.scn",
+    ::testing::Values("story_starts_level_zero.scn", "story_holds_level_three.scn",
+                      "countdown_loses_the_level.scn", "reaching_the_target_wins.scn",
+                      "pause_freezes_and_mutes.scn", "powers_by_level_index.scn",
+                      "last_level_and_death.scn", "robot_shooters_on_the_mesh.scn",
+                      "forms_robot_car_beast.scn", "beasts_in_their_districts.scn",
+                      "city_traffic_and_civilians.scn", "kick_and_car_engine_heard.scn",
+                      "soldier_prompt_walked_into.scn", "car_drives_away_from_a_wall.scn",
                       "car_drives_on_keys_held_through_the_switch.scn"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;

@@ -24,7 +24,7 @@ bool Muted(GameplayTest& t, const std::string& path) {
 
 TEST(Pause, FreezesTimeAndMutesTheStopListAndTheFormsUntilResume) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(3));
+    ASSERT_TRUE(t.Play(3));
     UIManager& ui = t.ui();
     ui.Pause();
     EXPECT_TRUE(t.Active("/Canvas/PausePanel"));
@@ -43,7 +43,7 @@ TEST(Pause, FreezesTimeAndMutesTheStopListAndTheFormsUntilResume) {
 
 TEST(Pause, AfterDeathTheFormsKeepTheirSoundsButResumeUnmutesEverything) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(3));
+    ASSERT_TRUE(t.Play(3));
     t.gm().ReducePlayerHealth(1000.0f);
     t.ui().Pause();
     EXPECT_TRUE(Muted(t, "/Sounds/Typing"));
@@ -74,7 +74,7 @@ TEST(Pause, AsksTheAdManagerForAnInterstitialUnlessAdsAreRemoved) {
         GameplayTest t;
         KeptAdManager ads(t);
         t.store().SetInt("RemoveAds", removeAds);
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         EXPECT_EQ(t.ui().admanager.get(), ads.manager) << "found among the kept objects";
         t.Advance(1.2);
         ASSERT_TRUE(ads.manager->interstitialLoaded());
@@ -101,7 +101,7 @@ TEST(Pause, OnAPhoneTheLevelEndAsksForItsAdUnlessAdsAreRemoved) {
         Browser::Of(t.engine()).SetPlatform(DevicePlatform::Android);
         KeptAdManager ads(t);
         t.store().SetInt("RemoveAds", removeAds);
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         t.Advance(1.2);
         if (ads::AdSurface* ad = ads::AdNetworks::Of(t.engine()).desk().fullScreenAd())
             ad->Close();  // the launch splash
@@ -119,7 +119,7 @@ TEST(Pause, OnAPhoneTheLevelEndAsksForItsAdUnlessAdsAreRemoved) {
 
 TEST(Pause, WithoutAnAdManagerPauseStillWorks) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     EXPECT_FALSE(t.ui().admanager);
     t.ui().Pause();
     EXPECT_TRUE(t.Active("/Canvas/PausePanel"));
@@ -127,7 +127,7 @@ TEST(Pause, WithoutAnAdManagerPauseStillWorks) {
 
 TEST(SceneChanges, ASceneThatCannotBeLoadedTakesTheLoadingPanelDownAgain) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     log::Capture capture;
     t.ui().StartCoroutine(t.ui().Loading("Nowhere"));
     t.Frames(3);
@@ -138,7 +138,7 @@ TEST(SceneChanges, ASceneThatCannotBeLoadedTakesTheLoadingPanelDownAgain) {
 
 TEST(SceneChanges, NextLevelStoresTheFollowingIndexAndReloadsTheScene) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(18));
+    ASSERT_TRUE(t.Play(18));
     t.ui().NextLevel();
     EXPECT_EQ(t.store().GetInt("CurrentLevel"), 19);
     // The reload takes as many frames as the scene has content to build: wait
@@ -154,7 +154,7 @@ TEST(SceneChanges, NextLevelStoresTheFollowingIndexAndReloadsTheScene) {
 
 TEST(Controls, FormControlSetsAndTheJoystickImageSwitch) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     UIManager& ui = t.ui();
     ui.DisableAllControls();
     EXPECT_FALSE(ui.Controls[0]->activeSelf());

@@ -55,6 +55,10 @@ TEST(Powers, LevelTwoHighlightsPowerZeroOnlyOnItsFirstStartForTenSeconds) {
     ASSERT_TRUE(t.Load(2));
     EXPECT_TRUE(Highlighted(t, 0));
     EXPECT_EQ(t.store().GetInt("UnlockAnim0"), 1);
+    // Over the story for as long as it is read, then ten seconds of play.
+    t.Advance(20.0);
+    EXPECT_TRUE(Highlighted(t, 0));
+    t.CloseStory();
     t.Advance(9.9);
     EXPECT_TRUE(Highlighted(t, 0));
     t.Advance(0.2);

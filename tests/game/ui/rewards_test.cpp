@@ -18,7 +18,7 @@ using game::UIManager;
 class Rewards : public ::testing::Test {
   protected:
     void Start(int level, int target) {
-        ASSERT_TRUE(t.Load(level));
+        ASSERT_TRUE(t.Play(level));
         t.gm().levelStats->pointsToWin = target;
     }
     GameplayTest t;

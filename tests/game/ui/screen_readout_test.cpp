@@ -38,7 +38,7 @@ TEST(CountdownClock, ReadsMinutesAndSecondsOfTheTimeLeft) {
         {9.99f, "00:09"},  {0.5f, "00:00"},   {605.0f, "10:05"}, {3599.9f, "59:59"},
     };
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     Timer& timer = *t.gm().timerRef.get();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
@@ -98,7 +98,7 @@ TEST(ResultPanels, ShowTheLevelsPointsAndWhyItEnded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel + std::string(" ") + c.reason);
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         ASSERT_EQ(t.gm().levelStats->pointsToWin, 150);
         t.ui().AddToReward(40);
         switch (c.end) {
