@@ -72,7 +72,7 @@ Seen Play(const SkillProfile& skill, Enemy enemy, float degrees, float metres, b
     // rule as soon as the soldier came near.
     if (!taught) t.Object("/Canvas/Prompt").SetActive(false);
     // The story is read; the level runs, its first wave 3 s away.
-    t.Object("/Canvas/StoryPanel").SetActive(false);
+    t.CloseStory();
     GameObject& robot = *t.gm().robotPlayer;
     robot.transform().SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
     t.Frames(2);

@@ -185,10 +185,10 @@ TEST(CiviliansInPlay, WalkOnEveryLevelWhateverCameFirstTheirStartOrTheMesh) {
         SCOPED_TRACE(c.name);
         GameplayTest t;
         ASSERT_TRUE(t.Load(c.level));
-        if (c.storyOpenFor >= 0.0) {
-            t.Advance(c.storyOpenFor);
-            t.ui().DisableInitialStory();
-        }
+        // The world waits for the story on every level; read to its end or
+        // closed at once, the walk starts when it closes.
+        t.Advance(std::max(c.storyOpenFor, 0.0));
+        t.CloseStory();
         std::vector<std::pair<GameObject*, glm::vec3>> walkers;
         t.engine().activeScene().ForEachObject([&](GameObject& g) {
             if (g.activeInHierarchy() && g.GetComponent<CiviliansAI>())

@@ -161,7 +161,7 @@ TEST(CarForm, APedestrianAgainstItsNoseStepsAsideAndTheCarDrivesOn) {
                           Case{"under the nose as the car comes down", 1.5f}}) {
         SCOPED_TRACE(c.name);
         GameplayTest t;
-        ASSERT_TRUE(t.Load(1));
+        ASSERT_TRUE(t.Play(1));
         t.Advance(0.5);
         GameObject& walker = t.Object("/Civilians/Civilian0");
         auto* agent = walker.GetComponent<NavAgent>();

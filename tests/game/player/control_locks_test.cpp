@@ -73,7 +73,7 @@ bool LoadWithEverything(GameplayTest& t, int level) {
         t.store().SetInt("RobPower" + std::to_string(i), 1);
         t.store().SetInt("UnlockAnim" + std::to_string(i), 1);
     }
-    if (!t.Load(level)) return false;
+    if (!t.Play(level)) return false;
     t.Advance(0.5);
     return true;
 }

@@ -95,7 +95,7 @@ TEST(HitMarker, SitsWhereTheDirectionLeavesTheScreenOnThatEdge) {
 // the marker and keeps the glow.
 TEST(HitMarker, InTheGameplaySceneAHitFromTheLeftMarksTheLeftEdge) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(1));
+    ASSERT_TRUE(t.Play(1));
     t.Frames(2);
     game::GameManager& gm = t.gm();
     GameObject& warning = gm.warning->gameObject();

@@ -32,15 +32,11 @@ using game::TeachingPrompts;
 constexpr const char* kPrompt = "/Canvas/Prompt";
 constexpr const char* kCard = "/Canvas/Prompt/Card";
 
-// The shipped level after its story: level index 0 through its confirm,
-// later ones (which run from the start) with the story put away.
+// The shipped level after its story, closed as a player closes it.
 void Play(GameplayTest& t, int level) {
     ASSERT_TRUE(t.Load(level));
     t.Frames(1);
-    if (level == 0)
-        t.ui().DisableInitialStory();
-    else
-        t.Object("/Canvas/StoryPanel").SetActive(false);
+    t.CloseStory();
     t.Frames(1);
 }
 
