@@ -16,6 +16,8 @@ void CharacterMover::Reflect(TypeBuilder<CharacterMover>& t) {
         .Property("slopeLimit", &CharacterMover::slopeLimit, &CharacterMover::SetSlopeLimit)
         .Property("stepOffset", &CharacterMover::stepOffset, &CharacterMover::SetStepOffset)
         .Property("skinWidth", &CharacterMover::skinWidth, &CharacterMover::SetSkinWidth)
+        .Property("wallSlideGain", &CharacterMover::wallSlideGain,
+                  &CharacterMover::SetWallSlideGain)
         .Property("isGrounded", &CharacterMover::isGrounded)
         .Op("Move", &CharacterMover::Move)
         .Op("SimpleMove", &CharacterMover::SimpleMove);

@@ -1,0 +1,57 @@
+#include "kits/camera/camera_clearance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/physics/physics_service.h"
+
+namespace ss {
+
+glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt) {
+    const glm::vec3 boom = wanted - pivot;
+    const float length = glm::length(boom);
+    if (!(length > 1e-4f)) return wanted;
+    const glm::vec3 direction = boom / length;
+
+    float free = length;
+    RaycastHit hit;
+    if (PhysicsService::Of(scene).SphereCastStatic(pivot, wanted, radius, hit)) {
+        free = std::clamp(hit.distance, 0.0f, length);
+    }
+    const float blocked = length - free;
+    if (blocked >= pull_) {
+        pull_ = blocked;  // in at once: never a frame with a wall in the view
+    } else {
+        const float k = dt > 0.0f ? 1.0f - std::exp(-easeOutSpeed * dt) : 0.0f;
+        pull_ += (blocked - pull_) * k;
+        if (pull_ < 1e-4f) pull_ = 0.0f;
+    }
+    return pivot + direction * (length - pull_);
+}
+
+void LookLevelAt(Transform& t, glm::vec3 point, float maxPitch) {
+    const glm::vec3 to = point - t.position();
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    float yaw;
+    if (flat > 1e-4f) {
+        yaw = std::atan2(to.x, to.z);
+    } else {
+        const glm::vec3 f = t.forward();
+        yaw = std::abs(f.x) + std::abs(f.z) > 1e-6f ? std::atan2(f.x, f.z) : 0.0f;
+    }
+    // Positive pitch looks down, as the content's camera angles do.
+    const float limit = glm::radians(std::clamp(maxPitch, 0.0f, 89.0f));
+    const float pitch = std::clamp(std::atan2(-to.y, flat), -limit, limit);
+    const glm::vec3 f(std::cos(pitch) * std::sin(yaw), -std::sin(pitch),
+                      std::cos(pitch) * std::cos(yaw));
+    const glm::vec3 r(std::cos(yaw), 0.0f, -std::sin(yaw));  // level: no roll
+    const glm::vec3 u = glm::cross(f, r);
+    t.SetRotation(glm::normalize(glm::quat_cast(glm::mat3(r, u, f))));
+}
+
+}  // namespace ss
