@@ -15,7 +15,10 @@ namespace ss {
 glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt) {
     const glm::vec3 boom = wanted - pivot;
     const float length = glm::length(boom);
-    if (!(length > 1e-4f)) return wanted;
+    if (!(length > 1e-4f)) {
+        reach_ = 1.0f;
+        return wanted;
+    }
     const glm::vec3 direction = boom / length;
 
     float free = length;
@@ -31,6 +34,7 @@ glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted
         pull_ += (blocked - pull_) * k;
         if (pull_ < 1e-4f) pull_ = 0.0f;
     }
+    reach_ = std::clamp((length - pull_) / length, 0.0f, 1.0f);
     return pivot + direction * (length - pull_);
 }
 

@@ -27,6 +27,15 @@ class CameraClearance {
     // at once (after a jump to a new place).
     void Reset() { pull_ = 0.0f; }
     float pull() const { return pull_; }
+    // The share of the wanted distance the last Place kept (1: not pulled in).
+    float reach() const { return reach_; }
+    // Where a camera placed by Place looks: `look` when it stands where it
+    // wants, sliding towards the pivot as it is pulled in, so a camera
+    // brought in close over the figure's shoulder looks down at the figure
+    // rather than over its head.
+    glm::vec3 LookPoint(glm::vec3 pivot, glm::vec3 look) const {
+        return pivot + (look - pivot) * reach_;
+    }
 
     // Radius of the swept sphere, metres.
     float radius = 0.5f;
@@ -35,6 +44,7 @@ class CameraClearance {
 
   private:
     float pull_ = 0.0f;  // metres the camera stands nearer than it wants
+    float reach_ = 1.0f;
 };
 
 // Turns `t` to look at `point` with world up kept up: no roll, ever, and the

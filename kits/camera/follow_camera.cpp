@@ -35,7 +35,8 @@ void FollowCamera::Place(const Transform& t, float dt) {
     placed_ = clearance_.Place(scene(), t.position(), eased_, dt);
     placedOnce_ = true;
     transform().SetPosition(placed_);
-    LookLevelAt(transform(), t.position() + glm::vec3(0, lookHeight, 0));
+    const glm::vec3 look = t.position() + glm::vec3(0, lookHeight, 0);
+    LookLevelAt(transform(), clearance_.LookPoint(t.position(), look));
 }
 
 void FollowCamera::SnapToTarget() {
