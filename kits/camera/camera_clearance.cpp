@@ -31,7 +31,9 @@ glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted
         pull_ = blocked;  // in at once: never a frame with a wall in the view
     } else {
         const float k = dt > 0.0f ? 1.0f - std::exp(-easeOutSpeed * dt) : 0.0f;
-        pull_ += (blocked - pull_) * k;
+        // The wanted place may have come nearer since: the pull is never
+        // more than the whole way, or the camera would pass the pivot.
+        pull_ = std::min(pull_ + (blocked - pull_) * k, length);
         if (pull_ < 1e-4f) pull_ = 0.0f;
     }
     reach_ = std::clamp((length - pull_) / length, 0.0f, 1.0f);
