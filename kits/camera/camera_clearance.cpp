@@ -12,6 +12,32 @@
 
 namespace ss {
 
+namespace {
+
+// `direction` turned up about the level towards `pitch` (radians above
+// level) by the share `lift`; one already steeper is left as it is.
+glm::vec3 Lifted(glm::vec3 direction, float pitch, float lift) {
+    const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    if (!(lift > 0.0f) || flat < 1e-4f) return direction;
+    const float now = std::atan2(direction.y, flat);
+    if (now >= pitch) return direction;
+    const float a = now + (pitch - now) * std::min(lift, 1.0f);
+    return glm::vec3(direction.x / flat * std::cos(a), std::sin(a),
+                     direction.z / flat * std::cos(a));
+}
+
+// How far from the pivot the sphere gets along `direction`, up to `length`.
+float Free(Scene& scene, glm::vec3 pivot, glm::vec3 direction, float length, float radius) {
+    RaycastHit hit;
+    if (!PhysicsService::Of(scene).SphereCastStatic(pivot, pivot + direction * length, radius,
+                                                    hit)) {
+        return length;
+    }
+    return std::clamp(hit.distance, 0.0f, length);
+}
+
+}  // namespace
+
 glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt) {
     const glm::vec3 boom = wanted - pivot;
     const float length = glm::length(boom);
@@ -19,18 +45,30 @@ glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted
         reach_ = 1.0f;
         return wanted;
     }
-    const glm::vec3 direction = boom / length;
+    const glm::vec3 plain = boom / length;
+    const float k = dt > 0.0f ? 1.0f - std::exp(-easeOutSpeed * dt) : 0.0f;
 
-    float free = length;
-    RaycastHit hit;
-    if (PhysicsService::Of(scene).SphereCastStatic(pivot, wanted, radius, hit)) {
-        free = std::clamp(hit.distance, 0.0f, length);
+    // Blocked behind, the boom swings up over the figure as far as it is
+    // pulled in, when the level leaves more room up there (not under a
+    // ceiling): a camera against a facade then looks down on the figure
+    // from above instead of into the back of its head.
+    const float plainFree = Free(scene, pivot, plain, length, radius);
+    float liftWanted = 0.0f;
+    if (plainFree < length && liftPitch > 0.0f) {
+        const glm::vec3 steep = Lifted(plain, glm::radians(liftPitch), 1.0f);
+        if (Free(scene, pivot, steep, length, radius) > plainFree) {
+            liftWanted = 1.0f - plainFree / length;
+        }
     }
+    lift_ = dt > 0.0f ? lift_ + (liftWanted - lift_) * k : liftWanted;
+    if (lift_ < 1e-4f) lift_ = 0.0f;
+    const glm::vec3 direction = Lifted(plain, glm::radians(liftPitch), lift_);
+    const float free = lift_ > 0.0f ? Free(scene, pivot, direction, length, radius) : plainFree;
+
     const float blocked = length - free;
     if (blocked >= pull_) {
         pull_ = blocked;  // in at once: never a frame with a wall in the view
     } else {
-        const float k = dt > 0.0f ? 1.0f - std::exp(-easeOutSpeed * dt) : 0.0f;
         // The wanted place may have come nearer since: the pull is never
         // more than the whole way, or the camera would pass the pivot.
         pull_ = std::min(pull_ + (blocked - pull_) * k, length);

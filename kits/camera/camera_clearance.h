@@ -8,7 +8,8 @@
 // camera in at once to where the sphere stopped; when the way clears it
 // eases back out, so a building sliding past does not make the view jump.
 // The sphere is wider than the camera's near plane, so the near plane never
-// cuts into a facade either. Only static geometry counts: props, cars and
+// cuts into a facade either. Blocked behind, the line itself swings up over
+// the figure where the level leaves room there. Only static geometry counts: props, cars and
 // enemies pass through the view as they do through the screen.
 #include <glm/vec3.hpp>
 
@@ -25,7 +26,10 @@ class CameraClearance {
     glm::vec3 Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt);
     // Forgets the pull-in: the next Place stands as near as the level allows
     // at once (after a jump to a new place).
-    void Reset() { pull_ = 0.0f; }
+    void Reset() {
+        pull_ = 0.0f;
+        lift_ = 0.0f;
+    }
     float pull() const { return pull_; }
     // The share of the wanted distance the last Place kept (1: not pulled in).
     float reach() const { return reach_; }
@@ -41,10 +45,14 @@ class CameraClearance {
     float radius = 0.5f;
     // How quickly a pulled-in camera goes back out, per second.
     float easeOutSpeed = 3.0f;
+    // Degrees above level the line swings up to when the way behind is
+    // blocked (as far as the camera is pulled in); 0 keeps it where it is.
+    float liftPitch = 65.0f;
 
   private:
     float pull_ = 0.0f;  // metres the camera stands nearer than it wants
     float reach_ = 1.0f;
+    float lift_ = 0.0f;  // share of the swing up to liftPitch
 };
 
 // Turns `t` to look at `point` with world up kept up: no roll, ever, and the
