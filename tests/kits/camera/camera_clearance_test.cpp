@@ -70,6 +70,9 @@ TEST(CameraClearance, NothingFixedComesBetweenTheCameraAndTheRobot) {
         float heading;  // degrees; 0 faces +z, so the camera wants to stand at z - 12
         std::vector<Box> level;
         bool pulledIn;  // the camera must come nearer than it wants
+        // Metres the camera ends above the follow point at least: blocked
+        // behind, it looks down on the robot from over its shoulders.
+        float above = 0.0f;
     };
     const std::vector<Case> cases = {
         {"open ground", {0, 0, 0}, 0, {}, false},
@@ -77,7 +80,7 @@ TEST(CameraClearance, NothingFixedComesBetweenTheCameraAndTheRobot) {
         {"building beside the camera", {0, 0, 0}, 0, {{{9, 10, -12}, {10, 20, 10}}}, false},
         {"building behind the camera", {0, 0, 0}, 0, {{{0, 10, -25}, {16, 20, 6}}}, false},
         {"building beside the robot", {0, 0, 0}, 0, {{{5, 10, 0}, {6, 20, 6}}}, false},
-        {"robot against a wall", {0, 0, 1.1f}, 0, {{{0, 20, -5}, {40, 40, 10}}}, true},
+        {"robot against a wall", {0, 0, 1.1f}, 0, {{{0, 20, -5}, {40, 40, 10}}}, true, 1.0f},
         {"robot facing the wall", {0, 0, -1.1f}, 0, {{{0, 20, 5}, {40, 40, 10}}}, false},
         {"outside corner", {2, 0, 2}, 45, {{{-5, 10, -5}, {10, 20, 10}}}, true},
         {"inside corner",
@@ -108,6 +111,7 @@ TEST(CameraClearance, NothingFixedComesBetweenTheCameraAndTheRobot) {
             mostPulled = std::max(mostPulled, s.cam->pulledIn());
         }
         EXPECT_EQ(mostPulled > 0.5f, c.pulledIn) << mostPulled;
+        EXPECT_GE(s.camera().position().y - s.follow->position().y, c.above);
         // The figure is ahead of the camera, not behind or beside it.
         const glm::vec3 toRobot = glm::normalize(s.follow->position() - s.camera().position());
         EXPECT_GT(glm::dot(s.camera().forward(), toRobot), 0.8f);
