@@ -38,6 +38,13 @@ float Free(Scene& scene, glm::vec3 pivot, glm::vec3 direction, float length, flo
 
 }  // namespace
 
+glm::vec3 CameraClearance::Reach(Scene& scene, glm::vec3 from, glm::vec3 to) const {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    if (!(length > 1e-4f)) return to;
+    return from + d / length * Free(scene, from, d / length, length, radius);
+}
+
 glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt) {
     const glm::vec3 boom = wanted - pivot;
     const float length = glm::length(boom);

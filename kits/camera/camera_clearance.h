@@ -24,6 +24,10 @@ class CameraClearance {
     // the line between them when the level is in the way. `dt` is the frame
     // time the easing back out uses.
     glm::vec3 Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt);
+    // The furthest point from `from` towards `to` the sphere gets: a follow
+    // point that hangs off its figure (behind a croc's tail) is brought back
+    // to where it is clear of the level before the camera is placed from it.
+    glm::vec3 Reach(Scene& scene, glm::vec3 from, glm::vec3 to) const;
     // Forgets the pull-in: the next Place stands as near as the level allows
     // at once (after a jump to a new place).
     void Reset() {

@@ -32,11 +32,19 @@ glm::vec3 FollowCamera::DesiredPosition(const Transform& t) const {
 void FollowCamera::Place(const Transform& t, float dt) {
     clearance_.radius = clearance;
     clearance_.easeOutSpeed = easeOutSpeed;
-    placed_ = clearance_.Place(scene(), t.position(), eased_, dt);
+    // The follow point may hang off the figure (the croc's is behind its
+    // tail): reach it from above the figure's own origin, so a figure backed
+    // against a wall never has its camera placed from inside the wall.
+    glm::vec3 pivot = t.position();
+    if (const Transform* figure = t.parent()) {
+        const glm::vec3 anchor(figure->position().x, pivot.y, figure->position().z);
+        pivot = clearance_.Reach(scene(), anchor, pivot);
+    }
+    placed_ = clearance_.Place(scene(), pivot, eased_, dt);
     placedOnce_ = true;
     transform().SetPosition(placed_);
-    const glm::vec3 look = t.position() + glm::vec3(0, lookHeight, 0);
-    LookLevelAt(transform(), clearance_.LookPoint(t.position(), look));
+    const glm::vec3 look = pivot + glm::vec3(0, lookHeight, 0);
+    LookLevelAt(transform(), clearance_.LookPoint(pivot, look));
 }
 
 void FollowCamera::SnapToTarget() {

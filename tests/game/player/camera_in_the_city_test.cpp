@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_service.h"
+#include "game/level/game_manager.h"
 #include "game/player/shake_object.h"
 #include "kits/camera/follow_camera.h"
 #include "tests/game/game_test_helpers.h"
@@ -69,6 +70,36 @@ TEST(CameraInTheCity, ShakenOrNotTheCameraKeepsTheRobotInSightAndLevel) {
                 ++bad;
             }
         }
+    }
+}
+
+// The croc's follow point hangs 3 m behind it: backed against a harbour
+// warehouse, that point is inside the wall, and the camera must still be
+// placed from where the croc can be seen.
+TEST(CameraInTheCity, TheCrocBackedAgainstAWarehouseStaysInSight) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(5));  // a harbour level: the croc fills the beast slot
+    t.Advance(0.5);
+    t.gm().Transformation(0);
+    t.Advance(2.6);
+    GameObject& croc = t.Object("/Players/CrocSlot/Rhino");
+    ASSERT_TRUE(croc.activeInHierarchy());
+    // The warehouse at (-79, -41): its north face at z = -31.
+    croc.transform().SetPosition({-79, 0, -29.6f});
+    croc.transform().SetEulerAngles({0, 0, 0});
+    GameObject& cam = t.Object("/Main Camera");
+    auto* follow = cam.GetComponent<FollowCamera>();
+    ASSERT_EQ(follow->target(), croc.transform().GetChild(0));
+    PhysicsService& physics = PhysicsService::Of(t.engine().activeScene());
+    for (int frame = 0; frame < 120; ++frame) {
+        t.Frames(1);
+        const glm::vec3 at = cam.transform().position();
+        // The middle of the croc's back, 2 m over its origin.
+        const glm::vec3 back = croc.transform().position() + glm::vec3(0, 2, 0);
+        RaycastHit hit;
+        ASSERT_FALSE(physics.SphereCastStatic(at, back, 0.01f, hit))
+            << "frame " << frame << ": the croc is hidden behind " << hit.point.z;
+        ASSERT_GT(at.z, -31.0f) << "frame " << frame << ": the camera is in the warehouse";
     }
 }
 
