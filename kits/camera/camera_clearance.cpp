@@ -67,7 +67,10 @@ glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted
             liftWanted = 1.0f - plainFree / length;
         }
     }
-    lift_ = dt > 0.0f ? lift_ + (liftWanted - lift_) * k : liftWanted;
+    // Eased, but straight to it after a reset (a snap); a paused frame
+    // (no frame time) keeps it.
+    lift_ = fresh_ ? liftWanted : lift_ + (liftWanted - lift_) * k;
+    fresh_ = false;
     if (lift_ < 1e-4f) lift_ = 0.0f;
     const glm::vec3 direction = Lifted(plain, glm::radians(liftPitch), lift_);
     const float free = lift_ > 0.0f ? Free(scene, pivot, direction, length, radius) : plainFree;

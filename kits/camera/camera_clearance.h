@@ -33,6 +33,7 @@ class CameraClearance {
     void Reset() {
         pull_ = 0.0f;
         lift_ = 0.0f;
+        fresh_ = true;
     }
     float pull() const { return pull_; }
     // The share of the wanted distance the last Place kept (1: not pulled in).
@@ -57,6 +58,7 @@ class CameraClearance {
     float pull_ = 0.0f;  // metres the camera stands nearer than it wants
     float reach_ = 1.0f;
     float lift_ = 0.0f;  // share of the swing up to liftPitch
+    bool fresh_ = true;  // no Place since the last reset
 };
 
 // Turns `t` to look at `point` with world up kept up: no roll, ever, and the

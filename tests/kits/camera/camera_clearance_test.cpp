@@ -170,6 +170,29 @@ TEST(CameraClearance, FollowsAFarJumpWithoutPassingTheRobot) {
     EXPECT_NEAR(s.camera().position().z, 94.5f, 0.05f) << "against the wall in the end";
 }
 
+// Paused (time scale 0) mid-way out from behind a building: the camera holds
+// still, then carries on easing out when play resumes.
+TEST(CameraClearance, HoldsStillWhilePaused) {
+    RobotAndCamera s({0, 0, 0}, 0, {{{0, 10, -7}, {16, 20, 4}}});
+    s.world.Frames(1);
+    s.cam->SnapToTarget();
+    s.robot->transform().SetPosition({12, 0, 0});  // clear of the building now
+    s.world.Frames(10);
+    const float pull = s.cam->pulledIn();
+    ASSERT_GT(pull, 1.0f) << "still on its way out";
+    const glm::vec3 at = s.camera().position();
+    const glm::quat facing = s.camera().rotation();
+    s.world.engine.time().timeScale = 0.0f;
+    s.world.Frames(30);
+    EXPECT_EQ(s.camera().position(), at);
+    EXPECT_EQ(s.camera().rotation(), facing);
+    EXPECT_EQ(s.cam->pulledIn(), pull);
+    s.world.engine.time().timeScale = 1.0f;
+    s.world.Frames(10);
+    EXPECT_LT(s.cam->pulledIn(), pull);
+    EXPECT_EQ(s.Blocked(), "");
+}
+
 // A camera already pulled in as its form switches elsewhere snaps to the new
 // place at full distance, not at the old pull.
 TEST(CameraClearance, SnappingToAnOpenPlaceForgetsThePull) {
