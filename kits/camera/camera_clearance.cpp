@@ -14,16 +14,22 @@ namespace ss {
 
 namespace {
 
-// `direction` turned up about the level towards `pitch` (radians above
-// level) by the share `lift`; one already steeper is left as it is.
-glm::vec3 Lifted(glm::vec3 direction, float pitch, float lift) {
+// A skin kept between a reached pivot and what stopped it, so the sweeps
+// that start there do not start touching it.
+constexpr float kSkin = 0.05f;
+
+float PitchOf(glm::vec3 direction) {
+    return std::atan2(direction.y,
+                      std::sqrt(direction.x * direction.x + direction.z * direction.z));
+}
+
+// `direction` with its pitch (radians above level) set to `pitch`, its
+// heading kept; straight up or down it has no heading and is left alone.
+glm::vec3 Pitched(glm::vec3 direction, float pitch) {
     const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
-    if (!(lift > 0.0f) || flat < 1e-4f) return direction;
-    const float now = std::atan2(direction.y, flat);
-    if (now >= pitch) return direction;
-    const float a = now + (pitch - now) * std::min(lift, 1.0f);
-    return glm::vec3(direction.x / flat * std::cos(a), std::sin(a),
-                     direction.z / flat * std::cos(a));
+    if (flat < 1e-4f) return direction;
+    return glm::vec3(direction.x / flat * std::cos(pitch), std::sin(pitch),
+                     direction.z / flat * std::cos(pitch));
 }
 
 // How far from the pivot the sphere gets along `direction`, up to `length`.
@@ -42,7 +48,8 @@ glm::vec3 CameraClearance::Reach(Scene& scene, glm::vec3 from, glm::vec3 to) con
     const glm::vec3 d = to - from;
     const float length = glm::length(d);
     if (!(length > 1e-4f)) return to;
-    return from + d / length * Free(scene, from, d / length, length, radius);
+    const float free = Free(scene, from, d / length, length, radius);
+    return free >= length ? to : from + d / length * std::max(0.0f, free - kSkin);
 }
 
 glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted, float dt) {
@@ -53,27 +60,38 @@ glm::vec3 CameraClearance::Place(Scene& scene, glm::vec3 pivot, glm::vec3 wanted
         return wanted;
     }
     const glm::vec3 plain = boom / length;
+    const float plainPitch = PitchOf(plain);
     const float k = dt > 0.0f ? 1.0f - std::exp(-easeOutSpeed * dt) : 0.0f;
 
-    // Blocked behind, the boom swings up over the figure as far as it is
-    // pulled in, when the level leaves more room up there (not under a
-    // ceiling): a camera against a facade then looks down on the figure
-    // from above instead of into the back of its head.
+    // Blocked behind, the boom swings up over the figure (a facade at its
+    // back: seen from above its shoulders instead of as the back of its
+    // head) or down to level (a ceiling over it), whichever the level leaves
+    // more room along, as far as the plain line is pulled in.
     const float plainFree = Free(scene, pivot, plain, length, radius);
-    float liftWanted = 0.0f;
-    if (plainFree < length && liftPitch > 0.0f) {
-        const glm::vec3 steep = Lifted(plain, glm::radians(liftPitch), 1.0f);
-        if (Free(scene, pivot, steep, length, radius) > plainFree) {
-            liftWanted = 1.0f - plainFree / length;
+    float swingWanted = 0.0f;
+    if (plainFree < length) {
+        const float share = 1.0f - plainFree / length;
+        float best = plainFree;
+        const float up = std::max(plainPitch, glm::radians(liftPitch));
+        if (up > plainPitch) {
+            const float free = Free(scene, pivot, Pitched(plain, up), length, radius);
+            if (free > best) {
+                best = free;
+                swingWanted = (up - plainPitch) * share;
+            }
+        }
+        if (plainPitch > 0.0f) {
+            const float free = Free(scene, pivot, Pitched(plain, 0.0f), length, radius);
+            if (free > best) swingWanted = -plainPitch * share;
         }
     }
-    // Eased, but straight to it after a reset (a snap); a paused frame
-    // (no frame time) keeps it.
-    lift_ = fresh_ ? liftWanted : lift_ + (liftWanted - lift_) * k;
+    // Eased, but straight to it after a reset (a snap); a paused frame (no
+    // frame time) keeps it.
+    swing_ = fresh_ ? swingWanted : swing_ + (swingWanted - swing_) * k;
     fresh_ = false;
-    if (lift_ < 1e-4f) lift_ = 0.0f;
-    const glm::vec3 direction = Lifted(plain, glm::radians(liftPitch), lift_);
-    const float free = lift_ > 0.0f ? Free(scene, pivot, direction, length, radius) : plainFree;
+    if (std::abs(swing_) < 1e-5f) swing_ = 0.0f;
+    const glm::vec3 direction = swing_ != 0.0f ? Pitched(plain, plainPitch + swing_) : plain;
+    const float free = swing_ != 0.0f ? Free(scene, pivot, direction, length, radius) : plainFree;
 
     const float blocked = length - free;
     if (blocked >= pull_) {

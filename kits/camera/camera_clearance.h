@@ -9,8 +9,8 @@
 // eases back out, so a building sliding past does not make the view jump.
 // The sphere is wider than the camera's near plane, so the near plane never
 // cuts into a facade either. Blocked behind, the line itself swings up over
-// the figure where the level leaves room there. Only static geometry counts: props, cars and
-// enemies pass through the view as they do through the screen.
+// the figure, or down to level under a ceiling, where the level leaves room. Only static geometry
+// counts: props, cars and enemies pass through the view as they do through the screen.
 #include <glm/vec3.hpp>
 
 namespace ss {
@@ -32,7 +32,7 @@ class CameraClearance {
     // at once (after a jump to a new place).
     void Reset() {
         pull_ = 0.0f;
-        lift_ = 0.0f;
+        swing_ = 0.0f;
         fresh_ = true;
     }
     float pull() const { return pull_; }
@@ -51,14 +51,15 @@ class CameraClearance {
     // How quickly a pulled-in camera goes back out, per second.
     float easeOutSpeed = 3.0f;
     // Degrees above level the line swings up to when the way behind is
-    // blocked (as far as the camera is pulled in); 0 keeps it where it is.
+    // blocked (as far as the camera is pulled in); 0 never swings it up. Under
+    // a ceiling it swings down to level instead.
     float liftPitch = 65.0f;
 
   private:
     float pull_ = 0.0f;  // metres the camera stands nearer than it wants
     float reach_ = 1.0f;
-    float lift_ = 0.0f;  // share of the swing up to liftPitch
-    bool fresh_ = true;  // no Place since the last reset
+    float swing_ = 0.0f;  // radians the boom is turned up (+) or down from its plain pitch
+    bool fresh_ = true;   // no Place since the last reset
 };
 
 // Turns `t` to look at `point` with world up kept up: no roll, ever, and the

@@ -33,11 +33,13 @@ void FollowCamera::Place(const Transform& t, float dt) {
     clearance_.radius = clearance;
     clearance_.easeOutSpeed = easeOutSpeed;
     // The follow point may hang off the figure (the croc's is behind its
-    // tail): reach it from above the figure's own origin, so a figure backed
-    // against a wall never has its camera placed from inside the wall.
+    // tail) or sit at the top of it (the robot's head, under a low ceiling):
+    // reach it from the middle of the figure, half way up to it, so a figure
+    // backed against a wall never has its camera placed from inside the wall.
     glm::vec3 pivot = t.position();
     if (const Transform* figure = t.parent()) {
-        const glm::vec3 anchor(figure->position().x, pivot.y, figure->position().z);
+        const glm::vec3 base = figure->position();
+        const glm::vec3 anchor(base.x, (base.y + pivot.y) * 0.5f, base.z);
         pivot = clearance_.Reach(scene(), anchor, pivot);
     }
     placed_ = clearance_.Place(scene(), pivot, eased_, dt);

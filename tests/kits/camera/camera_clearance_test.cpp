@@ -73,6 +73,9 @@ TEST(CameraClearance, NothingFixedComesBetweenTheCameraAndTheRobot) {
         // Metres the camera ends above the follow point at least: blocked
         // behind, it looks down on the robot from over its shoulders.
         float above = 0.0f;
+        // Under a ceiling: the least distance it ends at from the follow
+        // point (it swings down to level rather than coming in close).
+        float atLeast = -1.0f;
     };
     const std::vector<Case> cases = {
         {"open ground", {0, 0, 0}, 0, {}, false},
@@ -88,7 +91,16 @@ TEST(CameraClearance, NothingFixedComesBetweenTheCameraAndTheRobot) {
          45,
          {{{0, 10, -15}, {30, 20, 10}}, {{-15, 10, 0}, {10, 20, 30}}},
          true},
-        {"low ceiling", {0, 0, 0}, 0, {{{0, 7.5f, -5}, {20, 1, 30}}}, true},
+        // Under a ceiling the camera swings down to level behind the robot
+        // rather than coming in.
+        {"low ceiling", {0, 0, 0}, 0, {{{0, 7.5f, -5}, {20, 1, 30}}}, false, 0.0f, 12.0f},
+        {"ceiling just over the robot's head",
+         {0, 0, 0},
+         0,
+         {{{0, 4.8f, -5}, {20, 1, 30}}},
+         true,
+         -0.5f,
+         10.0f},
         {"district edge wall", {0, 0, 145}, 180, {{{0, 30, 151}, {304, 61, 2}}}, true},
         {"between two towers",
          {0, 0, 0},
@@ -115,7 +127,10 @@ TEST(CameraClearance, NothingFixedComesBetweenTheCameraAndTheRobot) {
         // The figure is ahead of the camera, not behind or beside it.
         const glm::vec3 toRobot = glm::normalize(s.follow->position() - s.camera().position());
         EXPECT_GT(glm::dot(s.camera().forward(), toRobot), 0.8f);
-        if (!c.pulledIn) {
+        const float distance = glm::distance(s.camera().position(), s.follow->position());
+        if (c.atLeast >= 0.0f) {
+            EXPECT_GE(distance, c.atLeast);
+        } else if (!c.pulledIn) {
             EXPECT_NEAR(glm::distance(s.camera().position(), s.follow->position()),
                         std::sqrt(12.0f * 12.0f + 6.0f * 6.0f), 0.05f);
         }
