@@ -9,8 +9,9 @@
 // eases back out, so a building sliding past does not make the view jump.
 // The sphere is wider than the camera's near plane, so the near plane never
 // cuts into a facade either. Blocked behind, the line itself swings up over
-// the figure, or down to level under a ceiling, where the level leaves room. Only static geometry
-// counts: props, cars and enemies pass through the view as they do through the screen.
+// the figure, or down to level under a ceiling, where the level leaves room.
+// Only static geometry counts: props, cars and enemies pass through the view
+// as they do through the screen.
 #include <glm/vec3.hpp>
 
 namespace ss {
@@ -58,7 +59,7 @@ class CameraClearance {
   private:
     float pull_ = 0.0f;  // metres the camera stands nearer than it wants
     float reach_ = 1.0f;
-    float swing_ = 0.0f;  // radians the boom is turned up (+) or down from its plain pitch
+    float swing_ = 0.0f;  // radians the line is turned up (+) or down from its own pitch
     bool fresh_ = true;   // no Place since the last reset
 };
 
