@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "tests/engine/physics/physics_test_world.h"
 
@@ -213,6 +214,25 @@ TEST(CharacterMotor, IsLedRoundACornerItClips) {
             EXPECT_LE(r.end.x, 2.0f + 1e-3f);
             EXPECT_LT(r.end.z, c.startZ - 5.0f) << "slides along the face, away from the corner";
         }
+    }
+}
+
+// A gain the content got wrong is reported and the plain slide used.
+TEST(CharacterMotor, AnUnusableWallSlideGainIsReportedAndTheSlideIsPlain) {
+    for (float gain : {0.0f, -3.0f, 0.5f, 1000.0f, std::nanf("")}) {
+        SCOPED_TRACE(gain);
+        PhysicsWorld world;
+        test::AddFloor(world);
+        AddBody(world, BodyType::Static, {3, 2, 0}, ShapeDesc::Box({0.5f, 2, 40}));
+        MoverSettings settings = Capsule();
+        settings.wallSlideGain = gain;
+        log::Capture capture;
+        CharacterMotor mover(world, settings, {1.0f, 0.01f, 0});
+        EXPECT_TRUE(capture.Contains("wallSlideGain")) << "named in the error";
+        EXPECT_EQ(mover.settings().wallSlideGain, 1.0f);
+        const WalkResult r = WalkFor(mover, {std::cos(0.5f), 0, std::sin(0.5f)});
+        EXPECT_LE(r.maxX, 2.0f + 1e-3f);
+        EXPECT_GT(r.end.z, 0.0f);
     }
 }
 
