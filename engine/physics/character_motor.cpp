@@ -61,6 +61,11 @@ CharacterMotor::CharacterMotor(PhysicsWorld& world, const MoverSettings& setting
         settings_.height = std::max(settings_.height, 2.0f * settings_.radius);
     }
     settings_.skinWidth = std::max(settings_.skinWidth, 0.001f);
+    if (!(settings_.wallSlideGain >= 1.0f && settings_.wallSlideGain <= 100.0f)) {
+        log::Error("physics: character mover wallSlideGain " +
+                   std::to_string(settings.wallSlideGain) + " is not from 1 to 100; 1 used");
+        settings_.wallSlideGain = 1.0f;
+    }
     cosSlope_ = std::cos(glm::radians(std::clamp(settings_.slopeLimit, 0.0f, 89.0f)));
 
     BodyDesc desc;
@@ -122,6 +127,7 @@ glm::vec3 CharacterMotor::Climb(glm::vec3 pos, float up, float& climbed) const {
 
 glm::vec3 CharacterMotor::SlideHorizontal(glm::vec3 pos, glm::vec3 move) {
     glm::vec3 remaining = move;
+    glm::vec3 firstWall(0.0f);
     for (int i = 0; i < kSlideIterations; ++i) {
         const float length = glm::length(remaining);
         if (length < kTiny) break;
@@ -132,7 +138,8 @@ glm::vec3 CharacterMotor::SlideHorizontal(glm::vec3 pos, glm::vec3 move) {
         pos += direction * advance;
         remaining = direction * (length - advance);
         glm::vec3 n = hit.normal;
-        if (n.y < cosSlope_) {
+        const bool wall = n.y < cosSlope_;
+        if (wall) {
             // Too steep to walk: a wall, whatever its tilt, so sliding along
             // it never lifts the capsule.
             flags_ |= kCollidedSides;
@@ -141,7 +148,17 @@ glm::vec3 CharacterMotor::SlideHorizontal(glm::vec3 pos, glm::vec3 move) {
             if (flat < kTiny) break;
             n /= flat;
         }
+        const float blocked = glm::length(remaining);
         remaining -= n * glm::dot(remaining, n);
+        if (!wall) continue;
+        // In an inside corner the slide along the second wall leads back
+        // into the first: the capsule stands in the corner.
+        if (glm::dot(firstWall, firstWall) > 0.0f && glm::dot(remaining, firstWall) < -kTiny) break;
+        if (glm::dot(firstWall, firstWall) == 0.0f) firstWall = n;
+        const float along = glm::length(remaining);
+        if (settings_.wallSlideGain > 1.0f && along > kTiny) {
+            remaining *= std::min(blocked, along * settings_.wallSlideGain) / along;
+        }
     }
     return pos;
 }

@@ -26,6 +26,12 @@ struct MoverSettings {
     float slopeLimit = 45.0f;  // degrees; steeper surfaces are walls
     float stepOffset = 0.3f;   // highest step climbed without a jump
     float gravity = 9.81f;     // SimpleMove only
+    // How much of its pace a move that meets a wall keeps along it. 1 keeps
+    // the share the wall leaves (the move's length times the sine of its
+    // angle to the wall's normal); k keeps k times that share, never more
+    // than the move itself, so a walker meeting a wall a little off square
+    // slides along it at a walk instead of creeping. Head-on stays put.
+    float wallSlideGain = 1.0f;
 };
 
 enum MoverCollision : uint8_t {

@@ -10,15 +10,27 @@
 
 namespace ss {
 
+namespace {
+std::string CheckContent(const CharacterMover& m) {
+    if (!(m.wallSlideGain() >= 1.0f && m.wallSlideGain() <= 100.0f)) {
+        return "wallSlideGain must be from 1 to 100";
+    }
+    return "";
+}
+}  // namespace
+
 void CharacterMover::Reflect(TypeBuilder<CharacterMover>& t) {
     t.Property("radius", &CharacterMover::radius, &CharacterMover::SetRadius)
         .Property("height", &CharacterMover::height, &CharacterMover::SetHeight)
         .Property("slopeLimit", &CharacterMover::slopeLimit, &CharacterMover::SetSlopeLimit)
         .Property("stepOffset", &CharacterMover::stepOffset, &CharacterMover::SetStepOffset)
         .Property("skinWidth", &CharacterMover::skinWidth, &CharacterMover::SetSkinWidth)
+        .Property("wallSlideGain", &CharacterMover::wallSlideGain,
+                  &CharacterMover::SetWallSlideGain)
         .Property("isGrounded", &CharacterMover::isGrounded)
         .Op("Move", &CharacterMover::Move)
-        .Op("SimpleMove", &CharacterMover::SimpleMove);
+        .Op("SimpleMove", &CharacterMover::SimpleMove)
+        .ContentCheck(&CheckContent);
 }
 
 CharacterMover::CharacterMover(const CharacterMover& o) : Collider(o), settings_(o.settings_) {}

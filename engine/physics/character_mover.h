@@ -37,6 +37,8 @@ class CharacterMover : public Collider {
     void SetStepOffset(float offset) { settings_.stepOffset = offset; }
     float skinWidth() const { return settings_.skinWidth; }
     void SetSkinWidth(float skin) { settings_.skinWidth = skin; }
+    float wallSlideGain() const { return settings_.wallSlideGain; }
+    void SetWallSlideGain(float gain) { settings_.wallSlideGain = gain; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -402,6 +402,18 @@ bool PhysicsService::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDis
     return true;
 }
 
+bool PhysicsService::SphereCastStatic(glm::vec3 from, glm::vec3 to, float radius, RaycastHit& hit) {
+    QueryOptions options;
+    options.staticOnly = true;
+    RayHit sweep;
+    if (!world_.SphereCast(from, to, radius, sweep, options)) return false;
+    hit.collider = ColliderOf(sweep.userId);
+    hit.point = sweep.point;
+    hit.normal = sweep.normal;
+    hit.distance = sweep.fraction * glm::length(to - from);
+    return true;
+}
+
 void PhysicsService::ReportStrike(ParticleSystem& emitter, GameObject& struck) {
     strikes_.push_back({Ref<ParticleSystem>(emitter), Ref<GameObject>(struck)});
 }

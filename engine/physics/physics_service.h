@@ -57,6 +57,12 @@ class PhysicsService final : public SceneService {
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                  bool includeTriggers = false, const Rigidbody* ignore = nullptr);
 
+    // Closest fixed (static) collider met by a sphere of `radius` swept from
+    // `from` to `to`: cameras keep clear of the level with it. `hit.point`
+    // is where the sphere's centre stops; starting inside something hits at
+    // distance 0.
+    bool SphereCastStatic(glm::vec3 from, glm::vec3 to, float radius, RaycastHit& hit);
+
     // Engine side, called by the components.
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);

@@ -149,6 +149,8 @@ struct OverlapHit {
 struct QueryOptions {
     bool includeTriggers = false;
     BodyId ignoreBody;
+    // Only what never moves: level geometry, not bodies, movers or props.
+    bool staticOnly = false;
 };
 
 }  // namespace ss

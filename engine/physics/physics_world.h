@@ -116,6 +116,11 @@ class PhysicsWorld {
     // --- queries ----------------------------------------------------------
     // Closest hit on the segment from..to.
     bool Raycast(glm::vec3 from, glm::vec3 to, RayHit& hit, const QueryOptions& options = {});
+    // Closest hit of a sphere of `radius` swept from..to; `hit.point` is the
+    // sphere's centre where it stops. A sphere that already touches something
+    // at `from` hits at fraction 0 with that contact's normal unknown (zero).
+    bool SphereCast(glm::vec3 from, glm::vec3 to, float radius, RayHit& hit,
+                    const QueryOptions& options = {});
     // Every enabled collider touching the sphere, once per collider (an
     // object with two colliders inside counts twice), sorted by collider id.
     // `out` is cleared first; it keeps its capacity.

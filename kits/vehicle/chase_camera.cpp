@@ -36,11 +36,28 @@ void ChaseCamera::Reflect(TypeBuilder<ChaseCamera>& t) {
         .Field("maxExtraDistance", &ChaseCamera::maxExtraDistance)
         .Field("turnSpeed", &ChaseCamera::turnSpeed)
         .Field("followSpeed", &ChaseCamera::followSpeed)
+        .Field("clearance", &ChaseCamera::clearance)
+        .Field("easeOutSpeed", &ChaseCamera::easeOutSpeed)
+        .Property("pulledIn", &ChaseCamera::pulledIn)
         .Op("SnapToTarget", &ChaseCamera::SnapToTarget);
 }
 
 void ChaseCamera::OnEnable() {
+    eased_ = transform().position();
     SnapToTarget();
+}
+
+glm::vec3 ChaseCamera::Pivot() const {
+    const Transform* t = target.get();
+    return t ? t->position() + glm::vec3(0, lookHeight, 0) : glm::vec3(0.0f);
+}
+
+void ChaseCamera::Place(glm::vec3 at, float dt) {
+    clearance_.radius = clearance;
+    clearance_.easeOutSpeed = easeOutSpeed;
+    const glm::vec3 look = at + glm::vec3(0, lookHeight, 0);
+    transform().SetPosition(clearance_.Place(scene(), look, eased_, dt));
+    LookLevelAt(transform(), look);
 }
 
 void ChaseCamera::SnapToTarget() {
@@ -50,8 +67,9 @@ void ChaseCamera::SnapToTarget() {
     extra_ = 0.0f;
     lastTarget_ = t->position();
     const glm::vec3 back(-std::sin(yaw_), 0.0f, -std::cos(yaw_));
-    transform().SetPosition(t->position() + back * distance + glm::vec3(0, height, 0));
-    transform().LookAt(t->position() + glm::vec3(0, lookHeight, 0));
+    eased_ = t->position() + back * distance + glm::vec3(0, height, 0);
+    clearance_.Reset();
+    Place(t->position(), 0.0f);
 }
 
 void ChaseCamera::LateUpdate() {
@@ -70,10 +88,9 @@ void ChaseCamera::LateUpdate() {
     lastTarget_ = at;
     const glm::vec3 back(-std::sin(yaw_), 0.0f, -std::cos(yaw_));
     const glm::vec3 want = at + back * (distance + extra_) + glm::vec3(0, height, 0);
-    const glm::vec3 p = transform().position();
     const float k = followSpeed <= 0.0f ? 1.0f : 1.0f - std::exp(-followSpeed * dt);
-    transform().SetPosition(p + (want - p) * k);
-    transform().LookAt(at + glm::vec3(0, lookHeight, 0));
+    eased_ += (want - eased_) * k;
+    Place(at, dt);
 }
 
 }  // namespace ss

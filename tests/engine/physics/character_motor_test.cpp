@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "tests/engine/physics/physics_test_world.h"
 
@@ -110,6 +116,147 @@ TEST(CharacterMotor, SimpleMoveFallsUnderGravityAndLands) {
     // Free fall from 5 m takes about a second.
     EXPECT_NEAR(frames, 60, 8);
     EXPECT_NEAR(mover.position().y, 0.0f, 0.05f);
+}
+
+// Walks at 6 m/s for 2 s the way the walking kit does (SimpleMove from the
+// fixed step), staying grounded throughout.
+struct WalkResult {
+    glm::vec3 end{0.0f};
+    bool alwaysGrounded = true;
+    float maxX = -1e9f;  // furthest the capsule's centre got towards +x
+    float lastSecondDrift = 0.0f;
+};
+
+WalkResult WalkFor(CharacterMotor& mover, glm::vec3 direction, float seconds = 2.0f) {
+    WalkResult r;
+    constexpr float kStep = 0.02f;
+    mover.SimpleMove({0, 0, 0}, kStep);  // settle on the floor
+    const int steps = static_cast<int>(seconds / kStep + 0.5f);
+    glm::vec3 lastSecondFrom(0.0f);
+    for (int i = 0; i < steps; ++i) {
+        if (i == steps - 10) lastSecondFrom = mover.position();
+        mover.SimpleMove(direction * 6.0f, kStep);
+        r.alwaysGrounded = r.alwaysGrounded && mover.isGrounded();
+        r.maxX = std::max(r.maxX, mover.position().x);
+    }
+    r.end = mover.position();
+    r.lastSecondDrift = glm::distance(r.end, lastSecondFrom);
+    return r;
+}
+
+// A wall's face at x = 2.5; the walker (radius 0.5) starts 1 m short of
+// touching it and walks at `degrees` off square into it. It must slide
+// along (+z), never into the wall, on the ground all the way.
+TEST(CharacterMotor, SlidesAlongAWallAtEveryApproachAngle) {
+    struct Case {
+        float degrees;
+        float gain;
+    };
+    const Case cases[] = {{0, 3},  {5, 3},  {10, 1}, {10, 3},  {30, 1},
+                          {30, 3}, {60, 3}, {85, 3}, {30, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, gain " << c.gain);
+        PhysicsWorld world;
+        test::AddFloor(world);
+        AddBody(world, BodyType::Static, {3, 2, 0}, ShapeDesc::Box({0.5f, 2, 40}));
+        MoverSettings settings = Capsule();
+        settings.wallSlideGain = c.gain;
+        CharacterMotor mover(world, settings, {1.0f, 0.01f, 0});
+        const float a = glm::radians(c.degrees);
+        const WalkResult r = WalkFor(mover, {std::cos(a), 0, std::sin(a)});
+
+        EXPECT_LE(r.maxX, 2.0f + 1e-3f) << "into the wall";
+        EXPECT_TRUE(r.alwaysGrounded);
+        EXPECT_NEAR(r.end.y, 0.0f, 0.05f);
+        // Free walking until it meets the wall, then the slide's pace.
+        const float meets = std::min(2.0f, 1.0f / (6.0f * std::cos(a)));
+        const float slidePace = 6.0f * std::min(1.0f, c.gain * std::sin(a));
+        const float along = 6.0f * std::sin(a) * meets + slidePace * (2.0f - meets);
+        if (c.degrees == 0) {
+            EXPECT_NEAR(r.end.z, 0.0f, 1e-3f) << "head-on stays put";
+        } else {
+            EXPECT_GT(r.end.z, 0.0f);
+            EXPECT_NEAR(r.end.z, along, 0.05f * along + 0.05f);
+        }
+    }
+}
+
+// A block whose corner edge stands at x = 2.5, z = 0 (the block lies at
+// z < 0). A walker coming at it with less than its radius of overlap is led
+// round the corner and walks on past the block; one overlapping more meets
+// the face and slides along it (gain 3) if it comes at an angle.
+TEST(CharacterMotor, IsLedRoundACornerItClips) {
+    struct Case {
+        float startZ;   // the walker's centre: 0.5 m or more clears the block
+        float degrees;  // towards +z (away from the block), or - towards it
+        bool passes;    // ends beyond the block (x > 4)
+    };
+    const Case cases[] = {{0.45f, 0, true},   {0.3f, 0, true},   {0.1f, 0, true},
+                          {0.1f, 20, true},   {-0.3f, 20, true}, {-2.0f, 30, true},
+                          {-2.0f, -30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from z " << c.startZ << " at " << c.degrees);
+        PhysicsWorld world;
+        test::AddFloor(world);
+        AddBody(world, BodyType::Static, {3, 2, -20}, ShapeDesc::Box({0.5f, 2, 20}));
+        MoverSettings settings = Capsule();
+        settings.wallSlideGain = 3;
+        CharacterMotor mover(world, settings, {0.0f, 0.01f, c.startZ});
+        const float a = glm::radians(c.degrees);
+        const WalkResult r = WalkFor(mover, {std::cos(a), 0, std::sin(a)}, 3.0f);
+        EXPECT_TRUE(r.alwaysGrounded);
+        EXPECT_EQ(r.end.x > 4.0f, c.passes) << r.end.x << ", " << r.end.z;
+        // Never inside the block: beside its face (x <= 2) or clear of it.
+        if (r.end.z < -0.01f && r.end.x > 2.0f + 1e-3f) {
+            EXPECT_GE(r.end.x, 3.5f + 0.5f - 1e-3f) << "inside the block";
+        }
+        if (!c.passes) {
+            EXPECT_LE(r.end.x, 2.0f + 1e-3f);
+            EXPECT_LT(r.end.z, c.startZ - 5.0f) << "slides along the face, away from the corner";
+        }
+    }
+}
+
+// A gain the content got wrong is reported and the plain slide used.
+TEST(CharacterMotor, AnUnusableWallSlideGainIsReportedAndTheSlideIsPlain) {
+    for (float gain : {0.0f, -3.0f, 0.5f, 1000.0f, std::nanf("")}) {
+        SCOPED_TRACE(gain);
+        PhysicsWorld world;
+        test::AddFloor(world);
+        AddBody(world, BodyType::Static, {3, 2, 0}, ShapeDesc::Box({0.5f, 2, 40}));
+        MoverSettings settings = Capsule();
+        settings.wallSlideGain = gain;
+        log::Capture capture;
+        CharacterMotor mover(world, settings, {1.0f, 0.01f, 0});
+        EXPECT_TRUE(capture.Contains("wallSlideGain")) << "named in the error";
+        EXPECT_EQ(mover.settings().wallSlideGain, 1.0f);
+        const WalkResult r = WalkFor(mover, {std::cos(0.5f), 0, std::sin(0.5f)});
+        EXPECT_LE(r.maxX, 2.0f + 1e-3f);
+        EXPECT_GT(r.end.z, 0.0f);
+    }
+}
+
+// Walking diagonally into an inside corner stops there, out of both walls,
+// without jittering along either.
+TEST(CharacterMotor, StandsStillInAnInsideCorner) {
+    for (float degrees : {45.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(degrees);
+        PhysicsWorld world;
+        test::AddFloor(world);
+        AddBody(world, BodyType::Static, {3, 2, 0}, ShapeDesc::Box({0.5f, 2, 10}));  // x = 2.5
+        AddBody(world, BodyType::Static, {0, 2, 3}, ShapeDesc::Box({10, 2, 0.5f}));  // z = 2.5
+        MoverSettings settings = Capsule();
+        settings.wallSlideGain = 3;
+        CharacterMotor mover(world, settings, {0, 0.01f, 0});
+        const float a = glm::radians(degrees);
+        const WalkResult r = WalkFor(mover, {std::cos(a), 0, std::sin(a)});
+        EXPECT_NEAR(r.end.x, 2.0f, 0.03f);
+        EXPECT_NEAR(r.end.z, 2.0f, 0.03f);
+        EXPECT_LE(r.end.x, 2.0f + 1e-3f);
+        EXPECT_LE(r.end.z, 2.0f + 1e-3f);
+        EXPECT_LT(r.lastSecondDrift, 0.01f);
+        EXPECT_TRUE(r.alwaysGrounded);
+    }
 }
 
 TEST(CharacterMotor, IsAKinematicBodyForTriggersAndBodies) {

@@ -113,6 +113,50 @@ TEST(PhysicsQueries, RaycastFindsNearestSolid) {
     EXPECT_FALSE(world.Raycast({0, 5, 0}, {30, 5, 0}, hit));
 }
 
+// The camera's query: a fat ray that only fixed geometry stops.
+TEST(PhysicsQueries, StaticSphereCastStopsAtFixedGeometryOnly) {
+    PhysicsWorld world(glm::vec3(0.0f));
+    AddBody(world, BodyType::Dynamic, {4, 0, 0}, ShapeDesc::Box({1, 1, 1}), false, 1);
+    AddBody(world, BodyType::Kinematic, {6, 0, 0}, ShapeDesc::Box({1, 1, 1}), false, 2);
+    AddBody(world, BodyType::Static, {8, 0, 0}, ShapeDesc::Box({1, 1, 1}), true, 3);  // trigger
+    AddBody(world, BodyType::Static, {12, 0, 0}, ShapeDesc::Box({1, 1, 1}), false, 4);
+    // A building as the districts make them: a static triangle mesh.
+    AddBody(world, BodyType::Static, {0, 3, 0}, ShapeDesc::Mesh(Quad(5)), false, 5);
+    QueryOptions fixed;
+    fixed.staticOnly = true;
+
+    RayHit hit;
+    ASSERT_TRUE(world.SphereCast({0, 0, 0}, {20, 0, 0}, 0.5f, hit, fixed));
+    EXPECT_EQ(hit.userId, 4u);
+    EXPECT_NEAR(hit.point.x, 10.5f, 0.02f) << "the sphere's centre stops a radius short";
+    EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
+    EXPECT_NEAR(hit.fraction, 10.5f / 20.0f, 0.002f);
+    // Without the filter the dynamic box comes first.
+    ASSERT_TRUE(world.SphereCast({0, 0, 0}, {20, 0, 0}, 0.5f, hit));
+    EXPECT_EQ(hit.userId, 1u);
+    // A plain ray passes 1 m under the mesh's edge; a sphere of 1.2 m meets
+    // the edge where it comes within its radius (0.66 m before the edge).
+    EXPECT_FALSE(world.Raycast({-4, 2, -10}, {-4, 2, 0}, hit, fixed));
+    ASSERT_TRUE(world.SphereCast({-4, 2, -10}, {-4, 2, 0}, 1.2f, hit, fixed));
+    EXPECT_EQ(hit.userId, 5u);
+    EXPECT_NEAR(hit.point.z, -5.663f, 0.03f);
+    // Up into the mesh from below.
+    ASSERT_TRUE(world.SphereCast({-2, 0, 0}, {-2, 6, 0}, 0.5f, hit, fixed));
+    EXPECT_EQ(hit.userId, 5u);
+    EXPECT_NEAR(hit.point.y, 2.5f, 0.02f);
+    // Starting inside something hits at once, where it started.
+    ASSERT_TRUE(world.SphereCast({12, 0, 0}, {20, 0, 0}, 0.5f, hit, fixed));
+    EXPECT_EQ(hit.userId, 4u);
+    EXPECT_EQ(hit.fraction, 0.0f);
+    EXPECT_EQ(hit.point, glm::vec3(12, 0, 0));
+    ASSERT_TRUE(world.SphereCast({10.8f, 0, 0}, {10.8f, 0, 8}, 0.5f, hit, fixed))
+        << "touching the face counts as inside";
+    EXPECT_EQ(hit.fraction, 0.0f);
+    // A clear path, and a zero-length one, hit nothing.
+    EXPECT_FALSE(world.SphereCast({0, -5, 0}, {20, -5, 0}, 0.5f, hit, fixed));
+    EXPECT_FALSE(world.SphereCast({0, -5, 0}, {0, -5, 0}, 0.5f, hit, fixed));
+}
+
 TEST(PhysicsQueries, BrokenMeshIsRefusedWithAReason) {
     std::string error;
     EXPECT_EQ(TriangleMesh::Create({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, &error), nullptr);
