@@ -37,7 +37,7 @@ TEST(CameraInTheCity, ShakenOrNotTheCameraKeepsTheRobotInSightAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameplayTest t;
-        ASSERT_TRUE(t.Load(c.level));
+        ASSERT_TRUE(t.Play(c.level));
         t.Advance(0.5);
         GameObject& robot = t.Object("/Players/Robot");
         robot.transform().SetPosition(c.robot);
@@ -78,7 +78,7 @@ TEST(CameraInTheCity, ShakenOrNotTheCameraKeepsTheRobotInSightAndLevel) {
 // placed from where the croc can be seen.
 TEST(CameraInTheCity, TheCrocBackedAgainstAWarehouseStaysInSight) {
     GameplayTest t;
-    ASSERT_TRUE(t.Load(5));  // a harbour level: the croc fills the beast slot
+    ASSERT_TRUE(t.Play(5));  // a harbour level: the croc fills the beast slot
     t.Advance(0.5);
     t.gm().Transformation(0);
     t.Advance(2.6);
