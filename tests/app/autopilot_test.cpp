@@ -40,11 +40,11 @@ TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
 }
 
 TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
-    // On seed 1 the autopilot wins all 20 levels; on seed 2 the last one's
-    // wave wears it down at about 640 of its 1050 points. Should it learn to
-    // win there, pick a level and seed it still loses.
+    // On seed 5 the last level's wave wears the autopilot down at about 550
+    // of its 1050 points. Should it learn to win there, pick a level and seed
+    // it still loses.
     TempDir dir;
-    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "20", "--seed", "2",
+    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "20", "--seed", "5",
                                    "--store", dir.Path("s.txt")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(SummaryOf(r.out).find("autopilot: level 20 lost"), std::string::npos) << r.out;
