@@ -51,6 +51,7 @@ void TeachingPrompts::Reflect(ss::TypeBuilder<TeachingPrompts>& t) {
         .Field("formAfter", &TeachingPrompts::formAfter)
         .Field("linger", &TeachingPrompts::linger)
         .Field("gap", &TeachingPrompts::gap)
+        .Field("longest", &TeachingPrompts::longest)
         .Property("showing", &TeachingPrompts::showing)
         .ContentCheck(&TeachingPrompts::CheckContent);
 }
@@ -72,6 +73,7 @@ std::string TeachingPrompts::CheckContent(const TeachingPrompts& p) {
         return "viewAngle must be above 0 and at most 180 degrees";
     if (!(p.linger >= 0.0f) || !(p.gap >= 0.0f) || !(p.formAfter >= 0.0f))
         return "linger, gap and formAfter must be 0 seconds or more";
+    if (!(p.longest > 0.0f)) return "longest must be above 0 seconds";
     return "";
 }
 
@@ -160,8 +162,13 @@ void TeachingPrompts::LateUpdate() {
         if (blocked) {
             // Death ends every situation; a panel only holds the prompt back.
             if (!gm || gm->gameOver) Finish();
-        } else if (Done(lesson())) {
+        } else if (Done(lesson()) || (shownFor_ += dt) > longest) {
             Finish();
+        } else if (lesson() >= Lesson::Power && Due(static_cast<int>(Lesson::Power)) >= 0) {
+            // What keeps the robot alive comes before what a form or a power
+            // adds: a soldier in reach takes over from the beast's prompt.
+            Finish();
+            gapLeft_ = 0.0f;
         } else if (Holds(lesson())) {
             lingerLeft_ = linger;
         } else if ((lingerLeft_ -= dt) <= 0.0f) {
@@ -179,14 +186,7 @@ void TeachingPrompts::LateUpdate() {
         }
         if (current_ < 0 && (gapLeft_ -= dt) <= 0.0f) {
             gapLeft_ = 0.0f;
-            for (int i = 0; i < kLessonCount; ++i) {
-                const Lesson l = static_cast<Lesson>(i);
-                // A player already doing it needs no telling yet.
-                if (!Taught(i) && Holds(l) && !Done(l)) {
-                    Show(i);
-                    break;
-                }
-            }
+            if (const int due = Due(kLessonCount); due >= 0) Show(due);
         }
     }
     if (current_ >= 0) Refresh();
@@ -197,8 +197,18 @@ void TeachingPrompts::LateUpdate() {
     }
 }
 
+int TeachingPrompts::Due(int before) {
+    for (int i = 0; i < before; ++i) {
+        const Lesson l = static_cast<Lesson>(i);
+        // A player already doing it needs no telling yet.
+        if (!Taught(i) && Holds(l) && !Done(l)) return i;
+    }
+    return -1;
+}
+
 void TeachingPrompts::Show(int lesson) {
     current_ = lesson;
+    shownFor_ = 0.0f;
     taught_ |= 1u << lesson;
     engine().store().SetInt(kLessons[lesson].storeKey, 1);
     lingerLeft_ = linger;

@@ -107,6 +107,10 @@ class TeachingPrompts : public ss::Behaviour {
     // between one prompt going and the next showing.
     float linger = 1.5f;
     float gap = 2.0f;
+    // Seconds a prompt stays on screen at most: one whose action the player
+    // does not take (a beast never called) must not hold back the lessons
+    // after it for the rest of the level.
+    float longest = 8.0f;
 
   private:
     bool Blocked() const;
@@ -114,6 +118,9 @@ class TeachingPrompts : public ss::Behaviour {
     bool Holds(Lesson lesson);
     bool Done(Lesson lesson);
     void Show(int lesson);
+    // The first lesson not yet taught whose moment this is, from `before`
+    // down the list (-1: none).
+    int Due(int before);
     void Finish();
     void Refresh();
     std::string_view TextOf(Lesson lesson) const;
@@ -134,6 +141,7 @@ class TeachingPrompts : public ss::Behaviour {
     int current_ = -1;
     float lingerLeft_ = 0.0f;
     float gapLeft_ = 0.0f;
+    float shownFor_ = 0.0f;
     float playTime_ = 0.0f;
     float lookIn_ = 0.0f;
     int power_ = -1;

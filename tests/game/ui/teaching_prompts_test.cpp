@@ -208,6 +208,46 @@ TEST(TeachingPrompts, OnePromptAtATimeAndTheNextAfterAGap) {
     EXPECT_EQ(Showing(t), "LowHealth");
 }
 
+// A prompt whose action the player never takes goes after its longest
+// time, and a lesson that keeps the robot alive takes over at once from one
+// about a form: the beast's prompt on a level the player never calls it must
+// not hold back the soldier rule for the rest of the level.
+TEST(TeachingPrompts, AnUnheededPromptGoesInTimeAndASoldierTakesOverFromTheBeast) {
+    {
+        GameplayTest t;
+        TaughtAllBut(t, Lesson::Beast);
+        Play(t, 1);
+        t.Advance(10.2);
+        ASSERT_EQ(Showing(t), "Beast");
+        const float longest = Prompts(t).longest;
+        t.Advance(longest - 0.5);
+        EXPECT_EQ(Showing(t), "Beast") << "still up within its time";
+        t.Advance(0.7);
+        EXPECT_EQ(Showing(t), "") << "gone after " << longest << " s, beast never called";
+        EXPECT_EQ(t.store().GetInt("Taught.Beast"), 1);
+    }
+    {
+        GameplayTest t;
+        TaughtAllBut(t, Lesson::Beast);
+        t.store().SetInt("Taught.Soldier", 0);
+        Play(t, 1);
+        // The waves' soldiers are kept away from the robot until the beast's
+        // moment comes.
+        for (int second = 0; second < 11; ++second) {
+            t.engine().activeScene().ForEachObject([](GameObject& g) {
+                if (g.GetComponent<game::EnemyFireGrounded>())
+                    g.transform().SetPosition(glm::vec3(140, 0, 140));
+            });
+            t.Advance(second < 10 ? 1.0 : 0.2);
+        }
+        ASSERT_EQ(Showing(t), "Beast");
+        EnemyAhead(t, 0, 15);
+        t.Advance(0.5);
+        EXPECT_EQ(Showing(t), "Soldier") << "the soldier in reach comes first, without the gap";
+        EXPECT_EQ(t.store().GetInt("Taught.Soldier"), 1);
+    }
+}
+
 struct Dismissal {
     const char* name;
     int level;
