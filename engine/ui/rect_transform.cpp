@@ -12,6 +12,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("safeAreaAnchors", &RectTransform::safeAreaAnchors)
         .Property("size", &RectTransform::size);
 }
 
