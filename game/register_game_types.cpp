@@ -49,6 +49,7 @@
 #include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
 #include "game/player/tiger_controller.h"
+#include "game/ui/binding_pages.h"
 #include "game/ui/binding_row.h"
 #include "game/ui/controls_look.h"
 #include "game/ui/countdown_text.h"
@@ -77,6 +78,7 @@ void RegisterGameTypes() {
     RegisterType<OpenSettings, Behaviour>("OpenSettings");
     RegisterType<SettingRow, Behaviour>("SettingRow");
     RegisterType<BindingRow, Behaviour>("BindingRow");
+    RegisterType<BindingPages, Behaviour>("BindingPages");
     RegisterType<ControlsLook, Behaviour>("ControlsLook");
     RegisterType<CountdownText, Behaviour>("CountdownText");
     RegisterType<LevelResultText, Behaviour>("LevelResultText");

@@ -183,6 +183,9 @@ AdSurface& BuildFullScreen(HouseAdDesk& desk, Network network, Format format, co
     GameObject& card = Child(
         root, "Card",
         splash ? Stretch() : Box{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 500}});
+    // The card, and so its close X, keeps to the safe area: the X is never
+    // under a camera cutout or a rounded corner.
+    card.GetComponent<RectTransform>()->safeAreaAnchors = true;
     Fill(card, ad.color, true);
     card.AddComponent<Button>().AddCall(Button::Event::Click, s, "Click");
 
