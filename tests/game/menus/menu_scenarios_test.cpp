@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "menus_select_level.scn", "menus_reset_clears_every_key.scn",
                       "menus_menu_from_paused_level.scn", "menus_persistent_loader.scn",
                       "settings_screen.scn", "menus_one_tap_on_play_first_launch.scn",
-                      "menus_one_tap_on_play_returning.scn"),
+                      "menus_one_tap_on_play_returning.scn", "settings_key_pages.scn"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));
