@@ -2,7 +2,8 @@
 // 4:3 (1024 x 768), a small 854 x 480 window and the 1280 x 720 reference,
 // with the robot's, the tiger's and the croc's controls in turn, every
 // control lies on the screen, each group stays in its corner, and no two of
-// them overlap, nor any of them the banner ad. Measured on the shipped
+// them overlap, nor any of them the banner ad or the player's form in the
+// middle of the screen. Measured on the shipped
 // scene, in pixels.
 #include <gtest/gtest.h>
 
@@ -134,6 +135,15 @@ TEST(HudLayout, ControlsKeepTheirCornersAndNeverOverlapOnEveryShape) {
             // The banner ad's 320 x 50 canvas units at the top centre.
             const float k = std::exp2((std::log2(screen.x / 1280) + std::log2(screen.y / 720)) / 2);
             const Rect banner{(screen.x - 320 * k) / 2, 0, 320 * k, 50 * k};
+            // Where the follow camera shows the player's form, in the middle
+            // of the screen: 70 units either side of the centre, from 140 to
+            // 360 units above the bottom edge (the robot's feet to above its
+            // head). No control covers it.
+            const Rect figure{screen.x / 2 - 70 * k, screen.y - 360 * k, 140 * k, 220 * k};
+            for (size_t i = 0; i < rects.size(); ++i)
+                EXPECT_FALSE(Overlap(rects[i], figure))
+                    << controls[i].path << " " << Describe(rects[i]) << " over the player's form "
+                    << Describe(figure);
             for (size_t i = 0; i < rects.size(); ++i) {
                 EXPECT_FALSE(Overlap(rects[i], banner))
                     << controls[i].path << " " << Describe(rects[i]) << " under the banner";
