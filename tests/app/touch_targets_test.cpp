@@ -51,8 +51,18 @@ const WindowShape kShapes[] = {
 };
 
 std::string Describe(const Rect& r) {
-    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
-           std::to_string(int(r.width)) + " x " + std::to_string(int(r.height)) + ")";
+    // Appended piece by piece: GCC 12 warns falsely of an overlapping copy
+    // in one long sum of temporaries.
+    std::string s = "(";
+    s += std::to_string(int(r.x));
+    s += ", ";
+    s += std::to_string(int(r.y));
+    s += ", ";
+    s += std::to_string(int(r.width));
+    s += " x ";
+    s += std::to_string(int(r.height));
+    s += ")";
+    return s;
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -75,7 +85,7 @@ bool TakesTouches(const GameObject& g) {
 // The scroll strip's viewport that `g` scrolls in, if any.
 const RectTransform* ScrollViewportOf(const GameObject& g) {
     for (const Transform* t = g.transform().parent(); t; t = t->parent())
-        if (const ScrollRect* s = t->gameObject().GetComponent<ScrollRect>())
+        if (t->gameObject().GetComponent<ScrollRect>())
             return t->gameObject().GetComponent<RectTransform>();
     return nullptr;
 }
