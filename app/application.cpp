@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
 #include "game/register_game_types.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/browser/browser.h"
@@ -56,6 +57,10 @@ bool Application::Init() {
     ads::AdNetworks& ads = ads::AdNetworks::Of(engine_);
     if (!ads.LoadConfig(root)) return false;
     if (options_.ads) ads.SetMode(*ads::ParseAdsMode(*options_.ads));
+    if (options_.safeArea) {
+        const std::array<int, 4>& a = *options_.safeArea;
+        UiSystem::Of(engine_).SetSafeAreaInsets(glm::vec4(a[0], a[1], a[2], a[3]));
+    }
     if (options_.platform) {
         const std::string& p = *options_.platform;
         Browser::Of(engine_).SetPlatform(p == "android" ? DevicePlatform::Android

@@ -105,6 +105,26 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                 else
                     o.size = std::make_pair(w, h);
             }
+        } else if (name == "--safe-area") {
+            if (value(v)) {
+                std::array<int, 4> insets{};
+                std::string_view rest(v);
+                bool ok = true;
+                for (int k = 0; k < 4 && ok; ++k) {
+                    const size_t comma = k < 3 ? rest.find(',') : rest.size();
+                    ok = comma != std::string_view::npos &&
+                         Whole(rest.substr(0, comma), insets[k]) && insets[k] >= 0 &&
+                         insets[k] <= 2000;
+                    if (ok) rest = k < 3 ? rest.substr(comma + 1) : std::string_view();
+                }
+                if (!ok)
+                    r.error =
+                        "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in pixels, 0 to 2000 "
+                        "each, got '" +
+                        v + "'";
+                else
+                    o.safeArea = insets;
+            }
         } else if (name == "--screenshot") {
             if (value(v)) o.screenshot = v;
         } else if (name == "--ads") {
@@ -222,6 +242,9 @@ std::string HelpText() {
            "                   hidden 1280 x 720 window and save the last one as a PNG\n"
            "  --size WxH       the window's size in pixels, and of its pictures (default\n"
            "                   1280x720)\n"
+           "  --safe-area L,T,R,B\n"
+           "                   the window's safe area as insets in pixels (a phone's cutout,\n"
+           "                   rounded corners, gesture bar; default none)\n"
            "  --ads MODE       serve (as content/ads/ads.json says), fail (every ad network\n"
            "                   fails) or nofill (no request is ever filled)\n"
            "  --platform NAME  run as desktop, android or ios (phones ask for more ads)\n"

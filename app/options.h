@@ -1,5 +1,6 @@
 #pragma once
 // The command line of `steelstride`.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct Options {
     // The window's size in pixels, and of --screenshot and `shot` pictures
     // (default 1280 x 720): phone shapes are tried with it.
     std::optional<std::pair<int, int>> size;
+    // The window's safe area as insets in pixels from the left, top, right
+    // and bottom edges (a phone's cutout, rounded corners, gesture bar), to
+    // try phone layouts on a desktop; none by default.
+    std::optional<std::array<int, 4>> safeArea;
     // Every ad network fails ("fail") or is never filled ("nofill"), or
     // serves as its configuration says ("serve").
     std::optional<std::string> ads;

@@ -49,6 +49,7 @@
 #include "game/player/robot_walk_input.h"
 #include "game/player/shake_object.h"
 #include "game/player/tiger_controller.h"
+#include "game/ui/binding_pages.h"
 #include "game/ui/binding_row.h"
 #include "game/ui/controls_look.h"
 #include "game/ui/controls_card.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes() {
     RegisterType<OpenSettings, Behaviour>("OpenSettings");
     RegisterType<SettingRow, Behaviour>("SettingRow");
     RegisterType<BindingRow, Behaviour>("BindingRow");
+    RegisterType<BindingPages, Behaviour>("BindingPages");
     RegisterType<ControlsLook, Behaviour>("ControlsLook");
     RegisterType<CountdownText, Behaviour>("CountdownText");
     RegisterType<HitVignette, Behaviour>("HitVignette");

@@ -147,9 +147,15 @@ SPRITES = {
         lambda x, y: (60, 60, 60, 1.0) if math.hypot(x + 0.45, y + 0.3) < 0.17 or math.hypot(x - 0.45, y + 0.3) < 0.17
         else CLEAR,
     ),
-    # Minimap: a round dot per marker (tinted by the marker's colour) and the
-    # player as an arrow pointing the way the robot faces (up on the map).
-    "map_dot": disc(0.9),
+    # Minimap: a mark per marker, tinted by the marker's colour, with a shape
+    # of its own for each kind of enemy so that the kinds tell apart without
+    # colour: soldiers a round dot, robot shooters a triangle, tanks a square,
+    # zombies a cross; the player is an arrow pointing the way the robot faces
+    # (up on the map).
+    "map_dot": disc(0.6),
+    "map_triangle": polygon([(0.0, 0.95), (0.95, -0.8), (-0.95, -0.8)]),
+    "map_square": box(-0.85, -0.85, 0.85, 0.85),
+    "map_cross": union(box(-0.95, -0.3, 0.95, 0.3), box(-0.3, -0.95, 0.3, 0.95)),
     "map_player": polygon([(0.0, 0.9), (0.7, -0.7), (0.0, -0.35), (-0.7, -0.7)]),
     # The hit glow: red along the screen's edges, clear in the middle where
     # the enemies are (stretched over the whole screen).

@@ -3,6 +3,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_system.h"
 
 namespace ss::app {
 
@@ -40,6 +45,27 @@ bool TouchObject(GameObject& g, Touch touch, std::string& problem) {
                   " has nothing that takes a pointer (OnPointerDown, OnPointerUp, "
                   "OnPointerClick)";
     return any;
+}
+
+bool TapOnScreen(GameObject& g, Engine& engine, std::string& problem) {
+    if (!g.activeInHierarchy()) {
+        problem = g.Path() + " is not active: nothing there can be touched";
+        return false;
+    }
+    const RectTransform* box = g.GetComponent<RectTransform>();
+    const Canvas* canvas = RootCanvasOf(g);
+    if (!box || !canvas || !canvas->overlay()) {
+        problem = g.Path() + " has no box on the screen to tap";
+        return false;
+    }
+    const Rect r = box->PixelRect();
+    const glm::vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    // A pointer id of its own: the window's mouse and fingers use small ones.
+    constexpr int kTapFinger = 7400;
+    PointerInput& pointer = UiSystem::Of(engine).pointer();
+    pointer.Down(kTapFinger, at);
+    pointer.Up(kTapFinger, at);
+    return true;
 }
 
 }  // namespace ss::app

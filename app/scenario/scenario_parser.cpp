@@ -233,6 +233,9 @@ Command ParseLine(const std::vector<Token>& w, Command c) {
     } else if (word == "store-clear") {
         Count(w, 1, "store-clear");
         c.kind = Kind::StoreClear;
+    } else if (word == "ads-stay-up") {
+        Count(w, 1, "ads-stay-up");
+        c.kind = Kind::AdsStayUp;
     } else if (word == "load") {
         Count(w, 2, "load SCENE (a name or a build position)");
         c.kind = Kind::Load;
@@ -274,6 +277,10 @@ Command ParseLine(const std::vector<Token>& w, Command c) {
     } else if (word == "press" || word == "hold" || word == "release") {
         Count(w, 2, "press PATH / hold PATH / release PATH");
         c.kind = word == "press" ? Kind::Press : word == "hold" ? Kind::Hold : Kind::Release;
+        ParsePath(w[1], c);
+    } else if (word == "tap") {
+        Count(w, 2, "tap PATH");
+        c.kind = Kind::Tap;
         ParsePath(w[1], c);
     } else if (word == "axis") {
         Count(w, 3, "axis NAME VALUE");

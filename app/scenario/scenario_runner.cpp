@@ -7,6 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world_hash.h"
+#include "kits/ads/ad_networks.h"
 
 namespace ss::app {
 
@@ -49,6 +50,10 @@ bool ScenarioRunner::Execute(const Command& c, Application& app, std::string& pr
             return true;
         case Kind::StoreClear:
             app.store().DeleteAll();
+            return true;
+        case Kind::AdsStayUp:
+            // As in a player's window: a full-screen ad waits for its X.
+            ads::AdNetworks::Of(engine).SetOnScreen(true);
             return true;
         case Kind::Load: {
             SceneManager& scenes = engine.scenes();
@@ -115,6 +120,10 @@ bool ScenarioRunner::Execute(const Command& c, Application& app, std::string& pr
         case Kind::Hold:
         case Kind::Release:
             return Pointer(c, problem);
+        case Kind::Tap: {
+            GameObject* g = world_->ResolveObject(c, problem);
+            return g && TapOnScreen(*g, engine, problem);
+        }
         case Kind::Axis:
             engine.input().SetAxis(c.name, static_cast<float>(c.seconds));
             return true;

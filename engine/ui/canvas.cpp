@@ -40,6 +40,16 @@ glm::vec2 Canvas::size() const {
     return box ? box->sizeDelta : glm::vec2(100.0f);
 }
 
+Rect Canvas::SafeArea() const {
+    if (!overlay() || !attached()) {
+        const glm::vec2 s = size();
+        return {0.0f, 0.0f, s.x, s.y};
+    }
+    const Rect px = UiSystem::Of(engine()).safeAreaPixels();
+    const float k = scaleFactor();
+    return {px.x / k, px.y / k, px.width / k, px.height / k};
+}
+
 bool Canvas::isRootCanvas() const {
     if (!isActiveAndEnabled()) return false;
     for (const Transform* t = transform().parent(); t; t = t->parent())

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/render/rect.h"
 
 namespace ss {
 
@@ -42,6 +43,9 @@ class Canvas : public Behaviour {
     float scaleFactor() const;
     // The canvas's size in its units.
     glm::vec2 size() const;
+    // The window's safe area (UiSystem) in canvas units, top-left origin,
+    // y down; a world-space canvas's whole box.
+    Rect SafeArea() const;
     // Window pixels to canvas units (top-left origin, y down).
     glm::vec2 PixelToCanvas(glm::vec2 pixel) const { return pixel / scaleFactor(); }
     // True for a live canvas that is not inside another canvas's tree.

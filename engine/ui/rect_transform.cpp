@@ -13,6 +13,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
         .Within(-16384, 16384)
+        .Field("safeAreaAnchors", &RectTransform::safeAreaAnchors)
         .Property("size", &RectTransform::size);
 }
 

@@ -35,6 +35,12 @@ class RectTransform : public Component {
     glm::vec2 anchoredPosition{0.0f};
     // Size minus the distance between the anchors.
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // The anchors are fractions of the overlay canvas's safe area (the window
+    // less cutouts, rounded corners and system bars) instead of the parent's
+    // box: a control pinned to a corner keeps clear of a camera cutout, and a
+    // stretched group is the safe area, while backgrounds without the flag
+    // still fill the window.
+    bool safeAreaAnchors = false;
 
     // Full layout of this box; false when it is not under a canvas.
     bool Layout(UiLayout& out) const;

@@ -63,9 +63,20 @@ UiLayout CanvasRootLayout(const Canvas& canvas) {
 
 UiLayout ChildLayout(const UiLayout& parent, const RectTransform& box, glm::vec2 s) {
     UiLayout l = parent;
-    const glm::vec2 parentSize = parent.max - parent.min;
-    const glm::vec2 anchorLo = parent.min + box.anchorMin * parentSize;
-    const glm::vec2 anchorHi = parent.min + box.anchorMax * parentSize;
+    glm::vec2 frameMin = parent.min;
+    glm::vec2 frameMax = parent.max;
+    if (box.safeAreaAnchors && parent.canvas && parent.canvas->overlay()) {
+        // The anchors measure the safe area instead of the parent's box,
+        // brought from canvas units into the parent's own.
+        const Rect safe = parent.canvas->SafeArea();
+        const glm::vec2 a = parent.FromPlane(parent.CanvasToPlane({safe.x, safe.y + safe.height}));
+        const glm::vec2 b = parent.FromPlane(parent.CanvasToPlane({safe.x + safe.width, safe.y}));
+        frameMin = glm::min(a, b);
+        frameMax = glm::max(a, b);
+    }
+    const glm::vec2 parentSize = frameMax - frameMin;
+    const glm::vec2 anchorLo = frameMin + box.anchorMin * parentSize;
+    const glm::vec2 anchorHi = frameMin + box.anchorMax * parentSize;
     const glm::vec2 size = (anchorHi - anchorLo) + box.sizeDelta;
     const glm::vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * box.pivot + box.anchoredPosition;
     l.min = pivotAt - box.pivot * size;

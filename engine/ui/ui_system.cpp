@@ -17,6 +17,18 @@ void UiSystem::SetScreenPixels(glm::vec2 pixels) {
     screenPixels_ = glm::max(pixels, glm::vec2(1.0f));
 }
 
+void UiSystem::SetSafeAreaInsets(glm::vec4 insets) {
+    safeAreaInsets_ = glm::max(insets, glm::vec4(0.0f));
+}
+
+Rect UiSystem::safeAreaPixels() const {
+    const glm::vec2 lo =
+        glm::min(glm::vec2(safeAreaInsets_.x, safeAreaInsets_.y), screenPixels_ - glm::vec2(1.0f));
+    const glm::vec2 hi =
+        glm::max(screenPixels_ - glm::vec2(safeAreaInsets_.z, safeAreaInsets_.w), lo + 1.0f);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 void UiSystem::Add(Canvas& canvas) {
     for (const Ref<Canvas>& c : canvases_)
         if (c.get() == &canvas) return;

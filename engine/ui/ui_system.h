@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/render/rect.h"
 #include "engine/scene/scene_service.h"
 #include "engine/ui/pointer_input.h"
 
@@ -32,6 +33,17 @@ class UiSystem : public SceneService {
     // Sizes of 0 or less are taken as 1 pixel.
     void SetScreenPixels(glm::vec2 pixels);
 
+    // The safe area: the part of the window that no camera cutout, rounded
+    // corner or system bar covers, given as insets in pixels from the left,
+    // top, right and bottom edges. A desktop window has none; a phone's port
+    // feeds the platform's. Boxes marked `safeAreaAnchors` are anchored
+    // in it. Negative insets are taken as 0.
+    glm::vec4 safeAreaInsets() const { return safeAreaInsets_; }
+    void SetSafeAreaInsets(glm::vec4 leftTopRightBottom);
+    // The safe area in window pixels (top-left origin, y down); at least one
+    // pixel each way, whatever the insets.
+    Rect safeAreaPixels() const;
+
     // Root canvases in draw order (first drawn first), overlay and world
     // space alike; the list is rebuilt on each call and valid until the next.
     const std::vector<Canvas*>& CanvasesInDrawOrder();
@@ -43,6 +55,7 @@ class UiSystem : public SceneService {
   private:
     Engine* engine_;
     glm::vec2 screenPixels_{1280.0f, 720.0f};
+    glm::vec4 safeAreaInsets_{0.0f};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> ordered_;
     PointerInput pointer_;

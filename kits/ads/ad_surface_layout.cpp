@@ -1,5 +1,6 @@
 // How the house ads look: plain boxes, the ad's picture and its texts, built
 // from the engine's interface widgets on overlay canvases above the game's.
+#include <algorithm>
 #include <string>
 
 #include "engine/render/components/key_binding.h"
@@ -19,6 +20,10 @@ namespace {
 // Above every canvas of the game's own content.
 constexpr int kBannerOrder = 900;
 constexpr int kFullScreenOrder = 1000;
+// The close X's side in canvas units: 44 pixels on the smallest screen the
+// game supports (854 x 480, 2/3 of a pixel per unit) take 66; a little more
+// for a finger that misses.
+constexpr float kCloseSide = 76.0f;
 
 const glm::vec4 kAdTag{0.96f, 0.78f, 0.16f, 1.0f};
 const glm::vec4 kInk{0.08f, 0.09f, 0.11f, 1.0f};
@@ -165,6 +170,10 @@ AdSurface& BuildFullScreen(HouseAdDesk& desk, Network network, Format format, co
     s.fullScreen = true;
     s.shownAt = desk.engine().time().unscaledTime;
     if (!desk.onScreen()) s.closeAfter = desk.config().headlessCloseSeconds;
+    if (format == Format::Splash) {
+        const float splash = desk.config().splashCloseSeconds;
+        s.closeAfter = s.closeAfter > 0 ? std::min(s.closeAfter, splash) : splash;
+    }
     if (format == Format::RewardedVideo) s.videoSeconds = desk.config().videoSeconds;
 
     // The shade takes every touch: nothing of the game under the ad reacts.
@@ -174,6 +183,9 @@ AdSurface& BuildFullScreen(HouseAdDesk& desk, Network network, Format format, co
     GameObject& card = Child(
         root, "Card",
         splash ? Stretch() : Box{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 500}});
+    // The card, and so its close X, keeps to the safe area: the X is never
+    // under a camera cutout or a rounded corner.
+    card.GetComponent<RectTransform>()->safeAreaAnchors = true;
     Fill(card, ad.color, true);
     card.AddComponent<Button>().AddCall(Button::Event::Click, s, "Click");
 
@@ -204,7 +216,8 @@ AdSurface& BuildFullScreen(HouseAdDesk& desk, Network network, Format format, co
 
     // The close button: a tap, Escape, or the controller's B (which the
     // game's controls read as K).
-    GameObject& close = Child(card, "Close", Corner({1.0f, 1.0f}, {-14, -14}, {64, 64}));
+    GameObject& close =
+        Child(card, "Close", Corner({1.0f, 1.0f}, {-14, -14}, {kCloseSide, kCloseSide}));
     Fill(close, glm::vec4(0.95f, 0.95f, 0.95f, 1.0f), true);
     Button& button = close.AddComponent<Button>();
     button.AddCall(Button::Event::Click, s, "Close");

@@ -218,9 +218,9 @@ ParsedAdsConfig ParseAdsConfig(std::string_view text, std::string_view file) {
         return r;
     }
     try {
-        OnlyKeys(
-            j, "",
-            {"mode", "headlessCloseSeconds", "videoSeconds", "accounts", "networks", "houseAds"});
+        OnlyKeys(j, "",
+                 {"mode", "headlessCloseSeconds", "splashCloseSeconds", "videoSeconds", "accounts",
+                  "networks", "houseAds"});
         AdsConfig& c = r.config;
         if (j.contains("mode")) {
             const std::string m = Text(j, "", "mode");
@@ -232,6 +232,8 @@ ParsedAdsConfig ParseAdsConfig(std::string_view text, std::string_view file) {
         }
         c.headlessCloseSeconds =
             Number(j, "", "headlessCloseSeconds", c.headlessCloseSeconds, 0.1f, 600.0f);
+        c.splashCloseSeconds =
+            Number(j, "", "splashCloseSeconds", c.splashCloseSeconds, 0.1f, 600.0f);
         c.videoSeconds = Number(j, "", "videoSeconds", c.videoSeconds, 0.0f, 600.0f);
         if (!j.contains("accounts")) throw Bad{"/accounts", "the account values are needed"};
         ReadAccounts(j["accounts"], c.accounts);

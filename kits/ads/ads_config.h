@@ -55,6 +55,10 @@ struct AdsConfig {
     AdsMode mode = AdsMode::Serve;
     // Headless runs close a full-screen ad themselves after this long.
     float headlessCloseSeconds = 5.0f;
+    // The launch splash closes itself after this long, screen or not: no
+    // step of the game ever takes it down, and a player who has not found
+    // its X must not be kept from the menus behind it.
+    float splashCloseSeconds = 5.0f;
     // A rewarded video closed before this has been skipped.
     float videoSeconds = 4.0f;
     AccountValues accounts;

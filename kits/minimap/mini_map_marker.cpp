@@ -40,6 +40,7 @@ void MiniMapMarker::OnDisable() {
 void MiniMapMarker::Reflect(TypeBuilder<MiniMapMarker>& t) {
     t.Field("fadeTime", &MiniMapMarker::fadeTime)
         .Field("color", &MiniMapMarker::color)
+        .Field("sprite", &MiniMapMarker::sprite)
         .Field("hidden", &MiniMapMarker::hidden)
         .State("removed", &MiniMapMarker::removed)
         .Property("visible", &MiniMapMarker::visible)

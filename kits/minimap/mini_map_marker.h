@@ -2,6 +2,7 @@
 // A mark on the minimap for one object (an enemy, a traffic car). Enemies
 // remove theirs when they die; traffic cars hide theirs while wrecked.
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -35,8 +36,12 @@ class MiniMapMarker : public Behaviour {
     bool visible() const;
 
     float fadeTime = 0.5f;
-    // The dot's colour on the map.
+    // The mark's colour on the map.
     glm::vec4 color{0.95f, 0.2f, 0.15f, 1.0f};
+    // The mark's shape (a sprite); empty takes the map's own dot. Each kind
+    // of object has a shape of its own, so that kinds of one colour to a
+    // colour-blind player still tell apart.
+    std::string sprite;
     bool hidden = false;
     bool removed = false;
 };

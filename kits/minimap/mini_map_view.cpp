@@ -74,6 +74,9 @@ void MiniMapView::LateUpdate() {
             if (!box || !image) continue;
             box->anchoredPosition = onMap * half;
             image->color = marker->color;
+            // Assigned only on a change: a frame copies no text.
+            const std::string& shape = marker->sprite.empty() ? dotSprite : marker->sprite;
+            if (image->sprite != shape) image->sprite = shape;
             if (!box->gameObject().activeSelf()) box->gameObject().SetActive(true);
             ++used;
         }

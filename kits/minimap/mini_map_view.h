@@ -32,7 +32,7 @@ class MiniMapView : public Behaviour {
     Ref<MiniMap> map;
     int maxDots = 32;
     float dotSize = 12.0f;
-    // The sprite of a dot; empty draws a square.
+    // The sprite of a marker that names none of its own; empty draws a square.
     std::string dotSprite;
 
     // Dots shown in the last frame (for tests and scenarios).

@@ -32,6 +32,9 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--window", "--screenshot", "x.png"}, "it cannot be used with --window"},
         {{"--ads", "sometimes"}, "--ads needs serve, fail or nofill, got 'sometimes'"},
         {{"--platform", "windows"}, "--platform needs desktop, android or ios, got 'windows'"},
+        {{"--safe-area", "96,0,96"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in pixels"},
+        {{"--safe-area", "96,0,96,40,1"}, "got '96,0,96,40,1'"},
+        {{"--safe-area", "-1,0,0,0"}, "got '-1,0,0,0'"},
         {{"--autopilot", "--level", "0"}, "--level needs a whole number from 1 to 20, got '0'"},
         {{"--autopilot", "--level", "21"}, "--level needs a whole number from 1 to 20, got '21'"},
         {{"--autopilot", "--levels", "two"}, "--levels needs a whole number from 1 to 20"},
@@ -68,7 +71,7 @@ TEST(Executable, HelpListsEveryOption) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--headless", "--window", "--scene", "--frames", "--seed", "--store",
                                "--content", "--scenario", "--ads", "--platform", "--autopilot",
-                               "--level", "--levels", "--record", "--help"})
+                               "--safe-area", "--level", "--levels", "--record", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -176,6 +176,8 @@ call "/Hud/Fire Button.Op"
 expect store Level == "four"
 button Fire 2
 press "/Hud/unclosed
+tap
+ads-stay-up now
 )",
                       {"--store", store});
     EXPECT_EQ(r.exitCode, 2);
@@ -189,6 +191,8 @@ press "/Hud/unclosed
         ":9: expect store Level == \"four\": a stored value is a whole number",
         ":10: button Fire 2: a button is 0 (up) or 1 (down)",
         ":11: press \"/Hud/unclosed: a quote is not closed",
+        ":12: tap: expected: tap PATH",
+        ":13: ads-stay-up now: expected: ads-stay-up",
     };
     for (const char* e : expected)
         EXPECT_NE(r.err.find(e), std::string::npos) << e << "\n" << r.err;

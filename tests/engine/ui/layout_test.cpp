@@ -141,6 +141,71 @@ TEST(UiLayoutTest, OverlayCanvasesScaleTheReferenceResolutionToTheWindow) {
     }
 }
 
+// Boxes anchored in the safe area: a stretched group is the window less its
+// insets, a corner button inside it or pinned directly keeps clear of a
+// cutout, a background without the flag still fills the window, taps find
+// the buttons where they are drawn, and insets past the window leave a pixel
+// rather than an inverted box.
+TEST(UiLayoutTest, ASafeAreaGroupKeepsItsCornersClearOfTheInsets) {
+    struct Case {
+        glm::vec2 pixels;
+        glm::vec4 insets;  // left, top, right, bottom
+        Rect safe;         // pixels
+    };
+    const Case cases[] = {
+        {{1280, 720}, {0, 0, 0, 0}, {0, 0, 1280, 720}},
+        {{2400, 1080}, {96, 0, 96, 40}, {96, 0, 2208, 1040}},
+        {{854, 480}, {-5, 30, 0, 0}, {0, 30, 854, 450}},
+        {{400, 300}, {300, 0, 300, 0}, {300, 0, 1, 300}},
+    };
+    for (const Case& c : cases) {
+        UiScene ui;
+        GameObject& canvas = ui.MakeCanvas("Canvas");
+        GameObject& back = ui.scene().CreateObject("Back", &canvas.transform());
+        RectTransform& backBox = back.AddComponent<RectTransform>();
+        backBox.anchorMin = {0, 0};
+        backBox.anchorMax = {1, 1};
+        backBox.sizeDelta = {0, 0};
+        GameObject& group = ui.scene().CreateObject("Group", &canvas.transform());
+        RectTransform& groupBox = group.AddComponent<RectTransform>();
+        groupBox.safeAreaAnchors = true;
+        groupBox.anchorMin = {0, 0};
+        groupBox.anchorMax = {1, 1};
+        groupBox.sizeDelta = {0, 0};
+        GameObject& pause = ui.scene().CreateObject("Pause", &canvas.transform());
+        RectTransform& pauseBox = pause.AddComponent<RectTransform>();
+        pauseBox.safeAreaAnchors = true;
+        pauseBox.anchorMin = pauseBox.anchorMax = pauseBox.pivot = {0, 1};
+        pauseBox.sizeDelta = {0.5f, 0.5f};
+        pause.AddComponent<Image>();
+        GameObject& fire = ui.scene().CreateObject("Fire", &group.transform());
+        RectTransform& fireBox = fire.AddComponent<RectTransform>();
+        fireBox.anchorMin = fireBox.anchorMax = fireBox.pivot = {1, 0};
+        fireBox.sizeDelta = {0.5f, 0.5f};  // canvas units; tiny, to sit in the corner
+        fire.AddComponent<Image>();
+        ui.Go();
+        UiSystem& system = UiSystem::Of(ui.engine);
+        system.SetScreenPixels(c.pixels);
+        system.SetSafeAreaInsets(c.insets);
+        const std::string what =
+            std::to_string(int(c.pixels.x)) + "x" + std::to_string(int(c.pixels.y));
+        EXPECT_TRUE(Near(system.safeAreaPixels(), c.safe, 1e-2f))
+            << what << ": " << Show(system.safeAreaPixels());
+        EXPECT_TRUE(Near(groupBox.PixelRect(), c.safe, 1e-2f))
+            << what << ": " << Show(groupBox.PixelRect());
+        EXPECT_TRUE(Near(backBox.PixelRect(), {0, 0, c.pixels.x, c.pixels.y}, 1e-2f)) << what;
+        const Rect f = fireBox.PixelRect();
+        EXPECT_NEAR(f.x + f.width, c.safe.x + c.safe.width, 1e-2f) << what;
+        EXPECT_NEAR(f.y + f.height, c.safe.y + c.safe.height, 1e-2f) << what;
+        EXPECT_EQ(system.pointer().Raycast({f.x + f.width / 2, f.y + f.height / 2}), &fire) << what;
+        const Rect p = pauseBox.PixelRect();
+        EXPECT_NEAR(p.x, c.safe.x, 1e-2f) << what;
+        EXPECT_NEAR(p.y, c.safe.y, 1e-2f) << what;
+        EXPECT_EQ(system.pointer().Raycast({p.x + p.width / 2, p.y + p.height / 2}), &pause)
+            << what;
+    }
+}
+
 TEST(UiLayoutTest, WorldSpaceCanvasesAreBoxesOfTheirOwnSize) {
     UiScene ui;
     GameObject& g = ui.MakeCanvas("HealthBar");

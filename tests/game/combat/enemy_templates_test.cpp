@@ -2,7 +2,11 @@
 // scene: their scripts are wired to each other and to the level.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/components/mesh_renderer.h"
+#include "engine/render/image.h"
 #include "engine/scene/scene.h"
 #include "game/combat/enemy_fire_grounded_robot.h"
 #include "game/combat/enemy_robot_shooter.h"
@@ -10,6 +14,7 @@
 #include "game/combat/way_points.h"
 #include "game/level/game_manager.h"
 #include "game/ui/ui_manager.h"
+#include "kits/minimap/mini_map_marker.h"
 #include "tests/game/game_test_helpers.h"
 
 namespace ss::test {
@@ -63,6 +68,44 @@ TEST(EnemyTemplates, TheTankTemplateIsPaintedWhenItDies) {
               paint);
     EXPECT_EQ(wheels->GetChild(6)->gameObject().GetComponent<MeshRenderer>()->color, paint);
     t.Frames(2);
+}
+
+// Red soldiers, shooters and tanks beside green zombies are one colour to
+// many colour-blind players: each kind's mark on the minimap has a shape of
+// its own. Two shapes tell apart when a good share of either's pixels lies
+// outside the other (a dot and a square of one size share most of theirs).
+TEST(EnemyTemplates, EachKindsMinimapMarkHasAShapeOfItsOwn) {
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(1));
+    const char* kinds[] = {"Soldier", "RobotShooter", "Tank", "Zombie"};
+    std::vector<std::vector<bool>> masks;
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        GameObject* templ = t.engine().activeScene().FindTemplate(kind);
+        ASSERT_NE(templ, nullptr);
+        const MiniMapMarker* marker = templ->GetComponent<MiniMapMarker>();
+        ASSERT_NE(marker, nullptr);
+        ASSERT_FALSE(marker->sprite.empty());
+        std::string error;
+        const auto picture = LoadImageFile(
+            std::string(STEELSTRIDE_SOURCE_DIR) + "/content/ui/" + marker->sprite + ".png", &error);
+        ASSERT_TRUE(picture) << error;
+        ASSERT_EQ(picture->width, 128);
+        ASSERT_EQ(picture->height, 128);
+        std::vector<bool> mask;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) mask.push_back(picture->Pixel(x, y).a >= 128);
+        masks.push_back(std::move(mask));
+    }
+    for (size_t i = 0; i < masks.size(); ++i)
+        for (size_t j = i + 1; j < masks.size(); ++j) {
+            int both = 0, either = 0;
+            for (size_t p = 0; p < masks[i].size(); ++p) {
+                both += masks[i][p] && masks[j][p];
+                either += masks[i][p] || masks[j][p];
+            }
+            EXPECT_LT(double(both) / either, 0.7) << kinds[i] << " and " << kinds[j];
+        }
 }
 
 }  // namespace

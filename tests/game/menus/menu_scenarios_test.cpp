@@ -23,18 +23,18 @@ TEST_P(MenuScenario, Holds) {
     EXPECT_NE(o.output.find(" 0 failed"), std::string::npos) << o.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, MenuScenario,
-                         ::testing::Values("menus_first_launch_consent.scn",
-                                           "menus_decline_asks_again.scn",
-                                           "menus_play_to_level_select.scn",
-                                           "menus_unlocked_levels.scn", "menus_select_level.scn",
-                                           "menus_reset_clears_every_key.scn",
-                                           "menus_menu_from_paused_level.scn",
-                                           "menus_persistent_loader.scn", "settings_screen.scn"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, MenuScenario,
+    ::testing::Values("menus_first_launch_consent.scn", "menus_decline_asks_again.scn",
+                      "menus_play_to_level_select.scn", "menus_unlocked_levels.scn",
+                      "menus_select_level.scn", "menus_reset_clears_every_key.scn",
+                      "menus_menu_from_paused_level.scn", "menus_persistent_loader.scn",
+                      "settings_screen.scn", "menus_one_tap_on_play_first_launch.scn",
+                      "menus_one_tap_on_play_returning.scn", "settings_key_pages.scn"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        return name.substr(0, name.find('.'));
+    });
 
 // A settings file of the test's own, removed afterwards.
 class StoreFile {

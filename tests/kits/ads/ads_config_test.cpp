@@ -62,6 +62,8 @@ TEST(AdsConfig, BrokenValuesNameTheFileThePlaceAndTheRule) {
          "/mode: \"serve\", \"fail\" or \"nofill\" is expected"},
         {"\"accounts\": {", "\"networks\": {\"AdMob\": {\"fillRate\": 2}}, \"accounts\": {",
          "/networks/AdMob/fillRate: a number from 0"},
+        {"\"accounts\": {", "\"splashCloseSeconds\": 0, \"accounts\": {",
+         "/splashCloseSeconds: a number from 0.1"},
         {"\"accounts\": {", "\"networks\": {\"AdMop\": {}}, \"accounts\": {",
          "/networks/AdMop: unknown key"},
         {"\"title\": \"A\"", "\"title\": \"A\", \"color\": \"red\"",

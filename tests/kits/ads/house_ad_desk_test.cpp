@@ -120,6 +120,59 @@ TEST(HouseAdDesk, OneFullScreenAdAtATimeClosedByItsButtonOrByItselfWithoutAScree
     }
 }
 
+// The launch splash leaves by itself after its time, on a screen too, and
+// its X takes it down sooner; an interstitial on a screen waits for the X.
+TEST(HouseAdDesk, TheSplashClosesItselfAfterItsTimeOrSoonerByItsX) {
+    RegisterKitTypes();
+    struct Case {
+        const char* name;
+        Format format;
+        int closeAtFrame;   // -1: the X is never pressed
+        int closedByFrame;  // -1: still up after 30 s
+    };
+    const Case cases[] = {
+        {"splash left alone", Format::Splash, -1, 5 * 60},
+        {"splash closed by its X", Format::Splash, 60, 60},
+        {"interstitial left alone", Format::Interstitial, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        ads::HouseAdDesk& desk = ads::AdNetworks::Of(e).desk();
+        ads::AdsConfig config = TwoAds();
+        config.houseAds[1].splash = true;
+        desk.Configure(config);
+        EXPECT_FLOAT_EQ(desk.config().splashCloseSeconds, 5.0f);
+        desk.SetOnScreen(true);
+        int closedAt = -1;
+        int frame = 0;
+        ASSERT_TRUE(desk.ShowFullScreen(Network::StartApp, c.format, config.houseAds[1],
+                                        [&](bool) { closedAt = frame; }));
+        e.time().timeScale = 0.0f;  // the splash's clock is the unscaled one
+        for (frame = 1; frame <= 30 * 60 && closedAt < 0; ++frame) {
+            if (frame == c.closeAtFrame) {
+                GameObject* close = e.persistentScene().Find("/FullScreenAd/Card/Close");
+                ASSERT_NE(close, nullptr);
+                Button& x = *close->GetComponent<Button>();
+                ASSERT_TRUE(CallOperation(x, "OnPointerDown", {}).ok);
+                ASSERT_TRUE(CallOperation(x, "OnPointerUp", {}).ok);
+                ASSERT_TRUE(CallOperation(x, "OnPointerClick", {}).ok);
+                continue;
+            }
+            e.Frame(1.0 / 60.0);
+        }
+        if (c.closedByFrame < 0) {
+            EXPECT_EQ(closedAt, -1);
+            EXPECT_NE(e.persistentScene().Find("/FullScreenAd"), nullptr);
+        } else {
+            EXPECT_GE(closedAt, c.closedByFrame - 1);
+            EXPECT_LE(closedAt, c.closedByFrame + 1);
+            Frames(e, 1);
+            EXPECT_EQ(e.persistentScene().Find("/FullScreenAd"), nullptr);
+        }
+    }
+}
+
 TEST(HouseAdDesk, ABannerLeavesTheScreenWhenItsViewIsDestroyedOrDropped) {
     RegisterKitTypes();
     Engine e;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include "engine/ui/image.h"
 
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_marker.h"
@@ -109,6 +112,32 @@ TEST_F(MiniMapViewTest, ShowsAtMostItsDotsAndFollowsMarksThatGo) {
     for (Transform* child : view->transform().children())
         active += child->gameObject().activeSelf();
     EXPECT_EQ(active, 1) << "unused dots are hidden";
+}
+
+// A mark takes its marker's shape and colour; a marker naming no shape takes
+// the map's dot, also when its dot was last another marker's.
+TEST_F(MiniMapViewTest, EachDotTakesItsMarkersShapeAndColour) {
+    view->dotSprite = "map_dot";
+    MiniMapMarker& triangle = Marker("shooter", {0, 0, 10});
+    triangle.sprite = "map_triangle";
+    triangle.color = {1, 0, 0, 1};
+    MiniMapMarker& plain = Marker("soldier", {0, 0, 20});
+    Go();
+    ASSERT_EQ(view->shownDots(), 2);
+    std::vector<const Image*> dots;
+    for (Transform* child : view->transform().children())
+        if (child->gameObject().activeSelf())
+            dots.push_back(child->gameObject().GetComponent<Image>());
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(dots[0]->sprite, "map_triangle");
+    EXPECT_EQ(dots[0]->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(dots[1]->sprite, "map_dot");
+    // The shooter leaves: the soldier's mark moves into the first dot.
+    triangle.Remove(true);
+    Frame();
+    ASSERT_EQ(view->shownDots(), 1);
+    EXPECT_EQ(dots[0]->sprite, "map_dot");
+    EXPECT_EQ(dots[0]->color, plain.color);
 }
 
 }  // namespace
