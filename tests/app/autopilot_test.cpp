@@ -51,6 +51,44 @@ TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
     EXPECT_NE(SummaryOf(r.out).find("health 0"), std::string::npos) << r.out;
 }
 
+// Every "autopilot: level ..." line of a run, in order.
+std::vector<std::string> SummariesOf(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("autopilot: level", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// With --levels K the exit code says whether every one of the K levels was
+// won: a session that wins its first level and loses the next is a failure
+// (exit 1) however much it won before, and one that wins both is a success.
+TEST(Autopilot, SeveralLevelsExitZeroOnlyWhenEveryOneIsWon) {
+    struct Case {
+        const char* level;
+        const char* seed;
+        std::vector<std::string> lines;  // how each summary line begins
+        int exitCode;
+    };
+    // On seed 2 level 19 is won and level 20 lost (see above); should that
+    // change, pick a seed that still wins one and loses the next.
+    const Case cases[] = {
+        {"19", "2", {"autopilot: level 19 won", "autopilot: level 20 lost"}, 1},
+        {"1", "1", {"autopilot: level 1 won", "autopilot: level 2 won"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.level + " seed " + c.seed);
+        TempDir dir;
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", c.level, "--levels",
+                                       "2", "--seed", c.seed, "--store", dir.Path("s.txt")});
+        const std::vector<std::string> lines = SummariesOf(r.out);
+        ASSERT_EQ(lines.size(), c.lines.size()) << r.out << r.err;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    }
+}
+
 // Zombies open level 7: they are shot (only bullets hurt them) and counted
 // as zombies, not as the soldiers they once were counted with.
 TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
