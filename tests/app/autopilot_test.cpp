@@ -3,6 +3,7 @@
 // writes down plays the same session again as a scenario of touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,31 +113,118 @@ TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
     EXPECT_EQ(std::stoi(summary.substr(total + 6)), kinds) << summary;
 }
 
-// Level 14 (a croc level) on seed 1 brings zombies and robot shooters close
-// together: the autopilot calls the croc by the BEAST button, fights with the
-// croc's own buttons and comes back to the robot by BEAST, and still wins.
-TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
-    TempDir dir;
-    const std::string record = dir.Path("touches.scn");
-    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "14", "--seed", "1",
-                                   "--store", dir.Path("s.txt"), "--record", record});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(SummaryOf(r.out).find("autopilot: level 14 won"), std::string::npos) << r.out;
-    std::ifstream in(record);
-    int beastPresses = 0, crocHolds = 0, crocBlows = 0;
-    const std::string croc = "/Canvas/ControlCanvas/PlayerControls/CrocControls/";
-    for (std::string line; std::getline(in, line);) {
-        if (line == "press /Canvas/ControlCanvas/TransformButtons/ToBeast") ++beastPresses;
-        if (line == "hold " + croc + "Fire" || line == "hold " + croc + "Missile") ++crocHolds;
-        if (line == "press " + croc + "Sweep" || line == "press " + croc + "Flame" ||
-            line == "press " + croc + "Charge")
-            ++crocBlows;
+// One touch of a recorded session: when (game seconds from the record's
+// start), what and where, and the line it is.
+struct RecordedTouch {
+    double at;
+    std::string word, path;
+    size_t line;
+};
+
+std::vector<RecordedTouch> TouchesOf(const std::vector<std::string>& lines) {
+    std::vector<RecordedTouch> touches;
+    double now = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        const std::string word = line.substr(0, space);
+        std::string rest = line.substr(space + 1);
+        if (rest.size() > 1 && rest.front() == '"') rest = rest.substr(1, rest.size() - 2);
+        if (word == "wait")
+            now += std::stod(rest);
+        else if (word == "press" || word == "hold" || word == "release")
+            touches.push_back({now, word, rest, i});
     }
-    // In and out again: an even count, at least one spell.
-    EXPECT_GE(beastPresses, 2);
-    EXPECT_EQ(beastPresses % 2, 0);
-    EXPECT_GT(crocHolds, 0);
-    EXPECT_GT(crocBlows, 0);
+    return touches;
+}
+
+// Level 16 (a croc level) brings zombies, robot shooters and tanks close
+// together. However a seed's game goes, a spell in the croc keeps the
+// autopilot's rules: it lets go of everything before pressing BEAST, goes in
+// only on 50 health or more and 15 s after its last spell, touches only the
+// croc's buttons while the croc is out and only the robot's otherwise, and
+// presses BEAST again within 10 s of the croc taking over.
+TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
+    const std::string beastButton = "/Canvas/ControlCanvas/TransformButtons/ToBeast";
+    const std::string croc = "/Canvas/ControlCanvas/PlayerControls/CrocControls/";
+    const std::string robot = "/Canvas/ControlCanvas/PlayerControls/RobotControls/";
+    constexpr double kSwitch = 2.5, kSpell = 10.0, kRest = 15.0, kSlack = 0.5;
+    int spells = 0;
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempDir dir;
+        const std::string record = dir.Path("touches.scn");
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "16", "--seed", seed,
+                                       "--store", dir.Path("s.txt"), "--record", record});
+        ASSERT_NE(SummaryOf(r.out).find("autopilot: level 16 "), std::string::npos)
+            << r.out << r.err;
+        std::ifstream in(record);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const std::vector<RecordedTouch> touches = TouchesOf(lines);
+
+        bool inBeast = false;
+        double wentIn = -1e9, cameOut = -1e9;
+        std::vector<std::string> held;
+        std::vector<size_t> inPresses, outPresses;
+        for (const RecordedTouch& t : touches) {
+            SCOPED_TRACE("line " + std::to_string(t.line + 1) + ": " + lines[t.line]);
+            if (t.word == "hold") held.push_back(t.path);
+            if (t.word == "release") std::erase(held, t.path);
+            if (t.path == beastButton) {
+                EXPECT_TRUE(held.empty()) << "lets go of everything first";
+                if (!inBeast) {
+                    EXPECT_GT(t.at - cameOut, kRest) << "rests between spells";
+                    wentIn = t.at;
+                    inPresses.push_back(t.line);
+                    ++spells;
+                } else {
+                    EXPECT_LE(t.at - wentIn, kSwitch + kSpell + kSlack) << "a spell is short";
+                    cameOut = t.at;
+                    outPresses.push_back(t.line);
+                }
+                inBeast = !inBeast;
+                continue;
+            }
+            const bool crocButton = t.path.rfind(croc, 0) == 0;
+            const bool robotButton = t.path.rfind(robot, 0) == 0;
+            if (crocButton) {
+                EXPECT_TRUE(inBeast && t.at >= wentIn + kSwitch - kSlack)
+                    << "the croc's buttons only while the croc is out";
+            }
+            if (robotButton && t.word != "release") {
+                EXPECT_TRUE(!inBeast && t.at >= cameOut + kSwitch - kSlack)
+                    << "the robot's buttons only while the robot is out";
+            }
+        }
+        if (inBeast) {
+            EXPECT_LE(touches.back().at - wentIn, kSwitch + kSpell + kSlack)
+                << "the level ended during the last spell";
+        }
+
+        // Played again up to the last spell with checks at each press of
+        // BEAST: going in on 50 health or more, coming out of the croc.
+        // The record starts from a cleared store, but level 16 lies past the
+        // padlocks: the autopilot opened it in the store before the game
+        // began, so the replay does the same.
+        std::string probed;
+        const size_t last = outPresses.empty() ? 0 : outPresses.back();
+        for (size_t i = 0; i <= last && !outPresses.empty(); ++i) {
+            if (i > 0 && lines[i - 1] == "store-clear") probed += "store UnlockedLevels 15\n";
+            if (std::find(inPresses.begin(), inPresses.end(), i) != inPresses.end())
+                probed += "expect GameManager.playerHealth >= 50\n";
+            if (std::find(outPresses.begin(), outPresses.end(), i) != outPresses.end())
+                probed += "expect active /Players/CrocSlot/Rhino\n";
+            probed += lines[i] + "\n";
+        }
+        if (outPresses.empty()) continue;
+        const RunResult again = RunBinary(
+            {"--headless", "--seed", seed, "--scenario", dir.Write("probed.scn", probed)});
+        EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        EXPECT_NE(again.out.find(" 0 failed"), std::string::npos) << again.out << again.err;
+    }
+    EXPECT_GT(spells, 0) << "a crowd came on at least one of the seeds";
 }
 
 TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
