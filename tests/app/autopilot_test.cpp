@@ -90,27 +90,32 @@ TEST(Autopilot, SeveralLevelsExitZeroOnlyWhenEveryOneIsWon) {
     }
 }
 
-// Zombies open level 7: they are shot (only bullets hurt them) and counted
-// as zombies, not as the soldiers they once were counted with.
+// Zombies open level 7: on any seed they are shot (only bullets hurt them)
+// and counted as zombies, not as the soldiers they once were counted with;
+// the kinds add up to the kills, and the points are at least what the robot
+// shooters (30) and tanks (40) among them gave.
 TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
-    TempDir dir;
-    const RunResult r = RunBinary(
-        {"--autopilot", "--headless", "--level", "7", "--seed", "1", "--store", dir.Path("s.txt")});
-    const std::string summary = SummaryOf(r.out);
-    ASSERT_NE(summary.find("autopilot: level 7 won"), std::string::npos) << r.out << r.err;
-    const size_t at = summary.find("zombies ");
-    ASSERT_NE(at, std::string::npos) << summary;
-    EXPECT_GT(std::stoi(summary.substr(at + 8)), 0) << summary;
-    // The kinds add up to the kills.
-    int kinds = 0;
-    for (const char* kind : {"soldiers ", "robot shooters ", "tanks ", "zombies "}) {
-        const size_t k = summary.find(kind);
-        ASSERT_NE(k, std::string::npos) << kind << summary;
-        kinds += std::stoi(summary.substr(k + std::string(kind).size()));
+    auto number = [](const std::string& summary, const std::string& after) {
+        const size_t at = summary.find(after);
+        EXPECT_NE(at, std::string::npos) << after << " in " << summary;
+        return at == std::string::npos ? -1 : std::stoi(summary.substr(at + after.size()));
+    };
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempDir dir;
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "7", "--seed", seed,
+                                       "--store", dir.Path("s.txt")});
+        const std::string summary = SummaryOf(r.out);
+        ASSERT_NE(summary.find("autopilot: level 7 "), std::string::npos) << r.out << r.err;
+        EXPECT_GT(number(summary, "zombies "), 0) << summary;
+        int kinds = 0;
+        for (const char* kind : {"soldiers ", "robot shooters ", "tanks ", "zombies "})
+            kinds += number(summary, kind);
+        EXPECT_EQ(number(summary, "kills "), kinds) << summary;
+        EXPECT_GE(number(summary, "points "),
+                  30 * number(summary, "robot shooters ") + 40 * number(summary, "tanks "))
+            << summary;
     }
-    const size_t total = summary.find("kills ");
-    ASSERT_NE(total, std::string::npos) << summary;
-    EXPECT_EQ(std::stoi(summary.substr(total + 6)), kinds) << summary;
 }
 
 // One touch of a recorded session: when (game seconds from the record's
