@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "game/combat/car_damage.h"
 #include "game/combat/car_damage_new.h"
+#include "game/level/game_manager.h"
 #include "game/player/shake_object.h"
 #include "game/ui/ui_manager.h"
 #include "kits/camera/follow_camera.h"
@@ -244,6 +245,8 @@ bool CarInView(const Transform& eye, float fieldOfView, const glm::vec3& at,
 // all the time, but none is parked or placed where the player would see it
 // go or come.
 TEST_F(TrafficInPlay, NoCarVanishesOrAppearsInTheCamerasView) {
+    // No waves: the traffic alone, with nobody to end the level early.
+    play.gm().enemies.clear();
     GameObject& camera = play.Object("/Main Camera");
     for (Behaviour* b : {static_cast<Behaviour*>(camera.GetComponent<FollowCamera>()),
                          static_cast<Behaviour*>(camera.GetComponent<game::ShakeObject>())})
@@ -288,6 +291,7 @@ TEST_F(TrafficInPlay, NoCarVanishesOrAppearsInTheCamerasView) {
             wasFacing[k] = car->transform().rotation();
         }
     }
+    EXPECT_EQ(play.engine().time().timeScale, 1.0f) << "played to the end";
     EXPECT_GT(parkedUnseen, 5) << "cars did leave";
     EXPECT_GT(placedUnseen, full) << "cars did come";
 }
