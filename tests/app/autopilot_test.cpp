@@ -3,6 +3,7 @@
 // writes down plays the same session again as a scenario of touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,54 +52,184 @@ TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
     EXPECT_NE(SummaryOf(r.out).find("health 0"), std::string::npos) << r.out;
 }
 
-// Zombies open level 7: they are shot (only bullets hurt them) and counted
-// as zombies, not as the soldiers they once were counted with.
-TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
-    TempDir dir;
-    const RunResult r = RunBinary(
-        {"--autopilot", "--headless", "--level", "7", "--seed", "1", "--store", dir.Path("s.txt")});
-    const std::string summary = SummaryOf(r.out);
-    ASSERT_NE(summary.find("autopilot: level 7 won"), std::string::npos) << r.out << r.err;
-    const size_t at = summary.find("zombies ");
-    ASSERT_NE(at, std::string::npos) << summary;
-    EXPECT_GT(std::stoi(summary.substr(at + 8)), 0) << summary;
-    // The kinds add up to the kills.
-    int kinds = 0;
-    for (const char* kind : {"soldiers ", "robot shooters ", "tanks ", "zombies "}) {
-        const size_t k = summary.find(kind);
-        ASSERT_NE(k, std::string::npos) << kind << summary;
-        kinds += std::stoi(summary.substr(k + std::string(kind).size()));
-    }
-    const size_t total = summary.find("kills ");
-    ASSERT_NE(total, std::string::npos) << summary;
-    EXPECT_EQ(std::stoi(summary.substr(total + 6)), kinds) << summary;
+// Every "autopilot: level ..." line of a run, in order.
+std::vector<std::string> SummariesOf(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("autopilot: level", 0) == 0) lines.push_back(line);
+    return lines;
 }
 
-// Level 14 (a croc level) on seed 1 brings zombies and robot shooters close
-// together: the autopilot calls the croc by the BEAST button, fights with the
-// croc's own buttons and comes back to the robot by BEAST, and still wins.
-TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
-    TempDir dir;
-    const std::string record = dir.Path("touches.scn");
-    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "14", "--seed", "1",
-                                   "--store", dir.Path("s.txt"), "--record", record});
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(SummaryOf(r.out).find("autopilot: level 14 won"), std::string::npos) << r.out;
-    std::ifstream in(record);
-    int beastPresses = 0, crocHolds = 0, crocBlows = 0;
-    const std::string croc = "/Canvas/ControlCanvas/PlayerControls/CrocControls/";
-    for (std::string line; std::getline(in, line);) {
-        if (line == "press /Canvas/ControlCanvas/TransformButtons/ToBeast") ++beastPresses;
-        if (line == "hold " + croc + "Fire" || line == "hold " + croc + "Missile") ++crocHolds;
-        if (line == "press " + croc + "Sweep" || line == "press " + croc + "Flame" ||
-            line == "press " + croc + "Charge")
-            ++crocBlows;
+// With --levels K the exit code says whether every one of the K levels was
+// won: a session that wins its first level and loses the next is a failure
+// (exit 1) however much it won before, and one that wins both is a success.
+TEST(Autopilot, SeveralLevelsExitZeroOnlyWhenEveryOneIsWon) {
+    struct Case {
+        const char* level;
+        const char* seed;
+        std::vector<std::string> lines;  // how each summary line begins
+        int exitCode;
+    };
+    // On seed 2 level 19 is won and level 20 lost (see above); should that
+    // change, pick a seed that still wins one and loses the next.
+    const Case cases[] = {
+        {"19", "2", {"autopilot: level 19 won", "autopilot: level 20 lost"}, 1},
+        {"1", "1", {"autopilot: level 1 won", "autopilot: level 2 won"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.level + " seed " + c.seed);
+        TempDir dir;
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", c.level, "--levels",
+                                       "2", "--seed", c.seed, "--store", dir.Path("s.txt")});
+        const std::vector<std::string> lines = SummariesOf(r.out);
+        ASSERT_EQ(lines.size(), c.lines.size()) << r.out << r.err;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     }
-    // In and out again: an even count, at least one spell.
-    EXPECT_GE(beastPresses, 2);
-    EXPECT_EQ(beastPresses % 2, 0);
-    EXPECT_GT(crocHolds, 0);
-    EXPECT_GT(crocBlows, 0);
+}
+
+// Zombies open level 7: on any seed they are shot (only bullets hurt them)
+// and counted as zombies, not as the soldiers they once were counted with;
+// the kinds add up to the kills, and the points are at least what the robot
+// shooters (30) and tanks (40) among them gave.
+TEST(Autopilot, CountsTheZombiesItShootsApartFromTheSoldiers) {
+    auto number = [](const std::string& summary, const std::string& after) {
+        const size_t at = summary.find(after);
+        EXPECT_NE(at, std::string::npos) << after << " in " << summary;
+        return at == std::string::npos ? -1 : std::stoi(summary.substr(at + after.size()));
+    };
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempDir dir;
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "7", "--seed", seed,
+                                       "--store", dir.Path("s.txt")});
+        const std::string summary = SummaryOf(r.out);
+        ASSERT_NE(summary.find("autopilot: level 7 "), std::string::npos) << r.out << r.err;
+        EXPECT_GT(number(summary, "zombies "), 0) << summary;
+        int kinds = 0;
+        for (const char* kind : {"soldiers ", "robot shooters ", "tanks ", "zombies "})
+            kinds += number(summary, kind);
+        EXPECT_EQ(number(summary, "kills "), kinds) << summary;
+        EXPECT_GE(number(summary, "points "),
+                  30 * number(summary, "robot shooters ") + 40 * number(summary, "tanks "))
+            << summary;
+    }
+}
+
+// One touch of a recorded session: when (game seconds from the record's
+// start), what and where, and the line it is.
+struct RecordedTouch {
+    double at;
+    std::string word, path;
+    size_t line;
+};
+
+std::vector<RecordedTouch> TouchesOf(const std::vector<std::string>& lines) {
+    std::vector<RecordedTouch> touches;
+    double now = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        const std::string word = line.substr(0, space);
+        std::string rest = line.substr(space + 1);
+        if (rest.size() > 1 && rest.front() == '"') rest = rest.substr(1, rest.size() - 2);
+        if (word == "wait")
+            now += std::stod(rest);
+        else if (word == "press" || word == "hold" || word == "release")
+            touches.push_back({now, word, rest, i});
+    }
+    return touches;
+}
+
+// Level 16 (a croc level) brings zombies, robot shooters and tanks close
+// together. However a seed's game goes, a spell in the croc keeps the
+// autopilot's rules: it lets go of everything before pressing BEAST, goes in
+// only on 50 health or more and 15 s after its last spell, touches only the
+// croc's buttons while the croc is out and only the robot's otherwise, and
+// presses BEAST again within 10 s of the croc taking over.
+TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
+    const std::string beastButton = "/Canvas/ControlCanvas/TransformButtons/ToBeast";
+    const std::string croc = "/Canvas/ControlCanvas/PlayerControls/CrocControls/";
+    const std::string robot = "/Canvas/ControlCanvas/PlayerControls/RobotControls/";
+    constexpr double kSwitch = 2.5, kSpell = 10.0, kRest = 15.0, kSlack = 0.5;
+    int spells = 0;
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempDir dir;
+        const std::string record = dir.Path("touches.scn");
+        const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "16", "--seed", seed,
+                                       "--store", dir.Path("s.txt"), "--record", record});
+        ASSERT_NE(SummaryOf(r.out).find("autopilot: level 16 "), std::string::npos)
+            << r.out << r.err;
+        std::ifstream in(record);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const std::vector<RecordedTouch> touches = TouchesOf(lines);
+
+        bool inBeast = false;
+        double wentIn = -1e9, cameOut = -1e9;
+        std::vector<std::string> held;
+        std::vector<size_t> inPresses, outPresses;
+        for (const RecordedTouch& t : touches) {
+            SCOPED_TRACE("line " + std::to_string(t.line + 1) + ": " + lines[t.line]);
+            if (t.word == "hold") held.push_back(t.path);
+            if (t.word == "release") std::erase(held, t.path);
+            if (t.path == beastButton) {
+                EXPECT_TRUE(held.empty()) << "lets go of everything first";
+                if (!inBeast) {
+                    EXPECT_GT(t.at - cameOut, kRest) << "rests between spells";
+                    wentIn = t.at;
+                    inPresses.push_back(t.line);
+                    ++spells;
+                } else {
+                    EXPECT_LE(t.at - wentIn, kSwitch + kSpell + kSlack) << "a spell is short";
+                    cameOut = t.at;
+                    outPresses.push_back(t.line);
+                }
+                inBeast = !inBeast;
+                continue;
+            }
+            const bool crocButton = t.path.rfind(croc, 0) == 0;
+            const bool robotButton = t.path.rfind(robot, 0) == 0;
+            if (crocButton) {
+                EXPECT_TRUE(inBeast && t.at >= wentIn + kSwitch - kSlack)
+                    << "the croc's buttons only while the croc is out";
+            }
+            if (robotButton && t.word != "release") {
+                EXPECT_TRUE(!inBeast && t.at >= cameOut + kSwitch - kSlack)
+                    << "the robot's buttons only while the robot is out";
+            }
+        }
+        if (inBeast) {
+            EXPECT_LE(touches.back().at - wentIn, kSwitch + kSpell + kSlack)
+                << "the level ended during the last spell";
+        }
+
+        // Played again up to the last spell with checks at each press of
+        // BEAST: going in on 50 health or more, coming out of the croc.
+        // The record starts from a cleared store, but level 16 lies past the
+        // padlocks: the autopilot opened it in the store before the game
+        // began, so the replay does the same.
+        std::string probed;
+        const size_t last = outPresses.empty() ? 0 : outPresses.back();
+        for (size_t i = 0; i <= last && !outPresses.empty(); ++i) {
+            if (i > 0 && lines[i - 1] == "store-clear") probed += "store UnlockedLevels 15\n";
+            if (std::find(inPresses.begin(), inPresses.end(), i) != inPresses.end())
+                probed += "expect GameManager.playerHealth >= 50\n";
+            if (std::find(outPresses.begin(), outPresses.end(), i) != outPresses.end())
+                probed += "expect active /Players/CrocSlot/Rhino\n";
+            probed += lines[i] + "\n";
+        }
+        if (outPresses.empty()) continue;
+        const RunResult again = RunBinary(
+            {"--headless", "--seed", seed, "--scenario", dir.Write("probed.scn", probed)});
+        EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        EXPECT_NE(again.out.find(" 0 failed"), std::string::npos) << again.out << again.err;
+    }
+    EXPECT_GT(spells, 0) << "a crowd came on at least one of the seeds";
 }
 
 TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {

@@ -5,16 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/components/camera_component.h"
 #include "engine/render/components/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/combat/car_damage.h"
 #include "game/combat/car_damage_new.h"
+#include "game/level/game_manager.h"
+#include "game/player/shake_object.h"
 #include "game/ui/ui_manager.h"
+#include "kits/camera/follow_camera.h"
 #include "kits/traffic/traffic_spawner.h"
 #include "kits/traffic/traffic_vehicle.h"
 #include "tests/game/game_test_helpers.h"
@@ -210,6 +217,83 @@ TEST_F(TrafficInPlay, ACarStopsShortOfTheRobotInItsLaneAndDrivesOnWhenItStepsAsi
     const float odometer = flow.car(slot).odometer;
     play.Advance(3.0);
     EXPECT_GT(flow.car(slot).odometer, odometer + 10.0f);
+}
+
+// Seen through the main camera on a 20:9 phone, the widest screen the game
+// plays on: inside the view's frustum and nearer than the haze's end.
+bool InView(const Transform& eye, float fieldOfView, const glm::vec3& p) {
+    const glm::vec3 to = p - eye.position();
+    const float depth = glm::dot(to, eye.forward());
+    if (depth < 0.3f || glm::length(to) > 280.0f) return false;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return std::abs(glm::dot(to, eye.right())) <= depth * tanHalf * (20.0f / 9.0f) &&
+           std::abs(glm::dot(to, eye.up())) <= depth * tanHalf;
+}
+
+// Nose, middle and tail of a car, at its body's height.
+bool CarInView(const Transform& eye, float fieldOfView, const glm::vec3& at,
+               const glm::quat& facing) {
+    const glm::vec3 middle = at + glm::vec3(0, 0.8f, 0);
+    const glm::vec3 forward = facing * glm::vec3(0, 0, 1);
+    for (float along : {-2.3f, 0.0f, 2.3f})
+        if (InView(eye, fieldOfView, middle + forward * along)) return true;
+    return false;
+}
+
+// The camera sweeps round and travels up and down the avenue while the level
+// asks for all its cars, then for two, then for all again: cars come and go
+// all the time, but none is parked or placed where the player would see it
+// go or come.
+TEST_F(TrafficInPlay, NoCarVanishesOrAppearsInTheCamerasView) {
+    // No waves: the traffic alone, with nobody to end the level early.
+    play.gm().enemies.clear();
+    GameObject& camera = play.Object("/Main Camera");
+    for (Behaviour* b : {static_cast<Behaviour*>(camera.GetComponent<FollowCamera>()),
+                         static_cast<Behaviour*>(camera.GetComponent<game::ShakeObject>())})
+        if (b) b->SetEnabled(false);
+    const float fov = camera.GetComponent<CameraComponent>()->fieldOfView;
+    const int full = spawner->population;
+    ASSERT_GT(full, 4);
+
+    const int pool = spawner->poolSize;
+    std::vector<char> wasActive(static_cast<size_t>(pool), 0);
+    std::vector<glm::vec3> wasAt(static_cast<size_t>(pool));
+    std::vector<glm::quat> wasFacing(static_cast<size_t>(pool));
+    int parkedUnseen = 0, placedUnseen = 0;
+    const int frames = static_cast<int>(90.0 / kFrame);
+    for (int f = 0; f < frames; ++f) {
+        const float t = static_cast<float>(f * kFrame);
+        if (f == static_cast<int>(30.0 / kFrame)) spawner->SetPopulation(2);
+        if (f == static_cast<int>(60.0 / kFrame)) spawner->SetPopulation(full);
+        const float z = 100.0f * std::sin(t * 2.0f * glm::pi<float>() / 45.0f);
+        camera.transform().SetPositionAndRotation(
+            {2.0f, 8.0f, z}, glm::quat(glm::radians(glm::vec3(12.0f, 25.0f * t, 0.0f))));
+        play.Frames(1);
+        const Transform& eye = camera.transform();
+        for (int i = 0; i < pool; ++i) {
+            GameObject* car = spawner->car(i);
+            ASSERT_NE(car, nullptr);
+            const bool active = car->activeInHierarchy();
+            const size_t k = static_cast<size_t>(i);
+            if (wasActive[k] && !active) {
+                // Where it stood a frame ago, as this frame's camera sees it.
+                ASSERT_FALSE(CarInView(eye, fov, wasAt[k], wasFacing[k]))
+                    << car->Path() << " parked in view at " << t << " s";
+                ++parkedUnseen;
+            } else if (!wasActive[k] && active) {
+                ASSERT_FALSE(
+                    CarInView(eye, fov, car->transform().position(), car->transform().rotation()))
+                    << car->Path() << " placed in view at " << t << " s";
+                ++placedUnseen;
+            }
+            wasActive[k] = active;
+            wasAt[k] = car->transform().position();
+            wasFacing[k] = car->transform().rotation();
+        }
+    }
+    EXPECT_EQ(play.engine().time().timeScale, 1.0f) << "played to the end";
+    EXPECT_GT(parkedUnseen, 5) << "cars did leave";
+    EXPECT_GT(placedUnseen, full) << "cars did come";
 }
 
 }  // namespace

@@ -253,5 +253,55 @@ TEST(Transformation, TheFiguresFoldTheRobotAwayAndBackOnTheirClipsEvents) {
     }
 }
 
+// Each clip's calls to the handler land at their own moments: checked a
+// twentieth of a second either side of every event, so an event that drifts
+// by more than that (a body shown too early, hidden too late) is caught. The
+// halves start each switch in the state opposite to the clip's first event,
+// so the event at 0 s shows too.
+TEST(Transformation, EveryClipEventLandsAtItsTime) {
+    struct Row {
+        int transition;
+        double at;  // seconds since the switch began
+        bool bodiesShown;
+    };
+    constexpr double kNear = 0.05;
+    GameplayTest t;
+    ASSERT_TRUE(t.Load(4));
+    t.Advance(0.5);
+    GameManager& gm = t.gm();
+    // Car "Fwd": shown at 0, hidden at 1.9; "Rev": hidden at 0, shown at 0.5.
+    // Beast "Fwd": shown at 0, hidden at 1.6; "Rev": hidden at 0, shown at 0.6.
+    const Row rows[] = {
+        {2, kNear, true},  {2, 1.9 - kNear, true},  {2, 1.9 + kNear, false},
+        {3, kNear, false}, {3, 0.5 - kNear, false}, {3, 0.5 + kNear, true},
+        {0, kNear, true},  {0, 1.6 - kNear, true},  {0, 1.6 + kNear, false},
+        {1, kNear, false}, {1, 0.6 - kNear, false}, {1, 0.6 + kNear, true},
+    };
+    int current = -1;
+    int framesRun = 0;  // since the switch began
+    game::RobotToCarTransformationHandler* handler = nullptr;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("transition " + std::to_string(r.transition) + " at " + std::to_string(r.at));
+        if (r.transition != current) {
+            t.Advance(3.2);  // the previous switch has ended
+            ASSERT_FALSE(gm.isTransforming);
+            GameObject* figure = r.transition >= 2 ? gm.car_T_Anim.get() : gm.transformAnim.get();
+            handler = figure->GetComponent<game::RobotToCarTransformationHandler>();
+            ASSERT_NE(handler, nullptr);
+            const bool firstShows = r.transition == 0 || r.transition == 2;
+            handler->robotBody1->SetActive(!firstShows);
+            handler->robotBody2->SetActive(!firstShows);
+            gm.Transformation(r.transition);
+            current = r.transition;
+            framesRun = 0;
+        }
+        const int frames = static_cast<int>(r.at / kFrame + 0.5);
+        t.Frames(frames - framesRun);
+        framesRun = frames;
+        EXPECT_EQ(handler->robotBody1->activeSelf(), r.bodiesShown);
+        EXPECT_EQ(handler->robotBody2->activeSelf(), r.bodiesShown);
+    }
+}
+
 }  // namespace
 }  // namespace ss::test

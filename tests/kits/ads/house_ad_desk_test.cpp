@@ -61,6 +61,33 @@ TEST(HouseAdDesk, AnswersComeAfterTheLatencyEvenWhileTheGameIsPaused) {
     EXPECT_EQ(answers[2], "admob one");
 }
 
+// Once play has run and then been paused, the game clock lags the real one;
+// an answer still comes the latency after its request by the real clock,
+// whatever the time scale does meanwhile.
+TEST(HouseAdDesk, AfterPlayHasRunTheLatencyStillCountsOnTheUnscaledClock) {
+    RegisterKitTypes();
+    for (float scale : {0.0f, 0.25f, 1.0f, 3.0f}) {
+        SCOPED_TRACE("time scale " + std::to_string(scale));
+        Engine e;
+        ads::HouseAdDesk& desk = ads::AdNetworks::Of(e).desk();
+        ads::AdsConfig c = TwoAds();
+        c.networks[int(Network::AdMob)].latency = 0.5f;
+        desk.Configure(c);
+        Frames(e, 120);  // two seconds of play
+        e.time().timeScale = 0.0f;
+        Frames(e, 180);  // three seconds paused
+        ASSERT_GT(e.time().unscaledTime - e.time().time, 2.9);
+        e.time().timeScale = scale;
+        int answers = 0;
+        desk.Request(
+            Network::AdMob, Format::Interstitial, [&](const ads::HouseAd&) { ++answers; }, nullptr);
+        Frames(e, 29);
+        EXPECT_EQ(answers, 0) << "not before the latency";
+        Frames(e, 1);
+        EXPECT_EQ(answers, 1) << "at the latency";
+    }
+}
+
 TEST(HouseAdDesk, FillRatesAreDrawnFromASeededSourceOfTheNetworksOwn) {
     RegisterKitTypes();
     auto run = [](float rate) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -112,6 +113,66 @@ TEST(TrafficFlowTest, FollowsItsLaneThroughAJunction) {
     EXPECT_LT(maxOff, 0.01f);
     EXPECT_LE(flow.car(0).speed, 11.0f + 1e-3f);
     EXPECT_EQ(flow.car(0).heldConnector, -1) << "the junction is free once the tail is out";
+}
+
+// Places car `i` on `lane` at `s`, redrawing until its chosen connector is
+// one that `wanted` accepts.
+template <class Wanted>
+void PlaceChoosing(TrafficFlow& flow, int i, int lane, float s, float speed, Wanted wanted) {
+    for (uint64_t seed = 1; seed < 64; ++seed) {
+        Random random(seed);
+        ASSERT_TRUE(flow.Place(i, lane, s, speed, random));
+        if (wanted(flow.car(i).nextLane)) return;
+        flow.Remove(i);
+    }
+    FAIL() << "no draw chose a wanted connector";
+}
+
+// A car keeps its connector until its tail, not its nose, has left the
+// junction: a car waiting on a crossing approach gets in only then.
+TEST(TrafficFlowTest, AJunctionIsHeldUntilTheHoldersTailIsOut) {
+    LaneGraph g;
+    ASSERT_TRUE(g.Build(Cross(), {}));
+    const Junction& junction = g.junctions()[0];
+    TrafficFlowSettings fs;
+    TrafficFlow flow(g, fs, 2);
+    const int east = LaneWith(g, {-94.0f, -2.25f}, {1, 0});
+    const int north = LaneWith(g, {2.25f, -94.0f}, {0, 1});
+    ASSERT_GE(east, 0);
+    ASSERT_GE(north, 0);
+    // Car 0 drives straight across and takes the junction first; car 1 starts
+    // from a standstill on the crossing road and asks for a connector that
+    // crosses car 0's.
+    ASSERT_NO_FATAL_FAILURE(PlaceChoosing(
+        flow, 0, east, 70.0f, 8.0f, [&](int c) { return g.lane(c).kind == LaneKind::Straight; }));
+    const int across = flow.car(0).nextLane;
+    ASSERT_NO_FATAL_FAILURE(PlaceChoosing(flow, 1, north, 70.0f, 0.0f, [&](int c) {
+        const std::vector<int>& k = g.lane(c).conflicts;
+        return std::find(k.begin(), k.end(), across) != k.end();
+    }));
+    const int crossing = flow.car(1).nextLane;
+
+    auto inJunction = [&](glm::vec2 p) {
+        const glm::vec2 d = glm::abs(p - junction.centre);
+        return d.x < junction.halfSize.x && d.y < junction.halfSize.y;
+    };
+    Random random(5);
+    int noseOutTailIn = 0;
+    bool secondGotIn = false;
+    for (int step = 0; step < 60 * 20 && !secondGotIn; ++step) {
+        flow.Step(kStep, random);
+        const LanePoint p = flow.Pose(0);
+        const glm::vec2 half = p.direction * (0.5f * fs.carLength);
+        const bool tailIn = flow.car(0).active && inJunction(p.position - half);
+        if (tailIn && !inJunction(p.position + half)) ++noseOutTailIn;
+        secondGotIn = flow.car(1).heldConnector == crossing;
+        if (tailIn) {
+            ASSERT_EQ(flow.car(0).heldConnector, across) << "step " << step;
+            ASSERT_FALSE(secondGotIn) << "let in while the tail is still across, step " << step;
+        }
+    }
+    EXPECT_GT(noseOutTailIn, 5) << "the first car was seen leaving the junction";
+    EXPECT_TRUE(secondGotIn) << "the waiting car gets in once the first has gone";
 }
 
 TEST(TrafficFlowTest, KeepsItsDistanceToTheCarAhead) {

@@ -129,6 +129,27 @@ TEST(VehicleController, AcceleratesSteersAndBrakes) {
     EXPECT_GT(t.drive->speed(), -t.drive->maxReverseSpeed - 0.5f);
 }
 
+TEST(VehicleController, HeldBrakeReversesUpToTheReverseCapAndNoFaster) {
+    // Uncapped, the reverse force (half of full throttle's) would carry
+    // the car past 20 m/s backwards in 8 s; capped, it settles at the cap and
+    // holds there.
+    for (float cap : {10.0f, 5.0f}) {
+        SCOPED_TRACE("cap " + std::to_string(cap));
+        Track t;
+        t.drive->maxReverseSpeed = cap;
+        t.Run(1.0);
+        t.input().SetAxis("Vertical", -1.0f);
+        t.Run(8.0);
+        const float settled = t.drive->speed();
+        EXPECT_NEAR(settled, -cap, 0.6f) << "reached the cap";
+        const float z = t.car->transform().position().z;
+        t.Run(4.0);
+        EXPECT_NEAR(t.drive->speed(), -cap, 0.6f) << "and stays there";
+        // Four more seconds at the cap: about 4 x cap metres backwards.
+        EXPECT_NEAR(t.car->transform().position().z - z, -4.0f * cap, 0.15f * 4.0f * cap);
+    }
+}
+
 TEST(VehicleController, SteeringLimitShrinksWithSpeedAndMovesAtItsRate) {
     Track t;
     struct Case {
