@@ -102,10 +102,10 @@ TEST(LevelTable, EachLevelFieldsWhatTheLevelsPageSays) {
         GameplayTest t;
         ASSERT_TRUE(t.Load(row.index));
         GameManager& gm = t.gm();
-        const bool startsAtOnce = row.index > 0;
-        if (!startsAtOnce) {
-            ASSERT_TRUE(CloseTheStory(t));
-        }
+        // Every level waits for its story; levels 2 to 20 were started with
+        // the scene already, so closing it starts them a second time.
+        const bool startsTwice = row.index > 0;
+        ASSERT_TRUE(CloseTheStory(t));
 
         ASSERT_NE(gm.levelStats.get(), nullptr);
         EXPECT_EQ(gm.levelStats->time, row.countdown);
@@ -114,20 +114,19 @@ TEST(LevelTable, EachLevelFieldsWhatTheLevelsPageSays) {
         EXPECT_EQ(MixOf(gm), row.mix);
         EXPECT_EQ(t.Object("/TrafficSpawner").GetComponent<TrafficSpawner>()->population, row.cars);
 
-        // The first wave, 3 s after the start.
+        // The first wave, 3 s after the start (and one more enemy from the
+        // second start).
         t.Advance(3.1);
-        EXPECT_EQ(t.EnemyCount(), row.wave);
-        ASSERT_FALSE(gm.spawnedEnemy.empty());
-        ASSERT_NE(gm.spawnedEnemy[0].get(), nullptr);
-        EXPECT_EQ(gm.spawnedEnemy[0]->gameObject().name(), row.firstEnemy);
+        EXPECT_EQ(t.EnemyCount(), row.wave + (startsTwice ? 1 : 0));
+        // The first wave's first enemy is the first copy made; the second
+        // start's extra one comes after it (and takes the first of the level
+        // manager's slots, so the slots cannot tell).
+        std::string first;
+        t.engine().activeScene().ForEachObject([&](GameObject& g) {
+            if (first.empty() && g.GetComponent<game::SpawnLocation>()) first = g.name();
+        });
+        EXPECT_EQ(first, row.firstEnemy);
         EXPECT_EQ(Walking(t), row.civilians);
-
-        if (startsAtOnce) {
-            ASSERT_TRUE(CloseTheStory(t));
-            EXPECT_EQ(gm.timerRef->timeLeft, row.countdown) << "full again";
-            t.Advance(3.1);
-            EXPECT_EQ(t.EnemyCount(), row.wave + 1) << "one more enemy";
-        }
         EXPECT_EQ(gm.alwaysActiveEnemies, row.capInPlay);
     }
 }

@@ -266,7 +266,7 @@ TEST(Transformation, EveryClipEventLandsAtItsTime) {
     };
     constexpr double kNear = 0.05;
     GameplayTest t;
-    ASSERT_TRUE(t.Load(4));
+    ASSERT_TRUE(t.Play(4));
     t.Advance(0.5);
     GameManager& gm = t.gm();
     // Car "Fwd": shown at 0, hidden at 1.9; "Rev": hidden at 0, shown at 0.5.
