@@ -102,8 +102,11 @@ class Autopilot {
     void Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
     // What to go for among the live enemies and the traffic cars in reach,
     // as it saw them its reaction time ago (left in `foes_`).
-    // `beast`: only what a beast's shots and blows reach (no soldiers).
-    const Foe* Choose(Scene& scene, const GameObject& form, float health, bool beast = false);
+    // `form`'s reach: a beast's shots and blows pass soldiers by; the car is
+    // taken for an enemy far off, not for the traffic about it.
+    enum class Reach { Robot, Beast, Car };
+    const Foe* Choose(Scene& scene, const GameObject& form, float health,
+                      Reach reach = Reach::Robot);
     // The live enemies and traffic cars in reach now, into `into`.
     void Look(Scene& scene, const GameObject& form, std::vector<Foe>& into);
     // Keeps of `foes` what the screen shows: in line of sight or a dot on

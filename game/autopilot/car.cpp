@@ -46,7 +46,7 @@ void Autopilot::Drive(Engine& engine, Scene& scene, GameObject& car, std::vector
     const VehicleController* vehicle = car.GetComponent<VehicleController>();
     const float speed = vehicle ? vehicle->speed() : 0.0f;
     GameManager* gm = GameManager::instance;
-    const Foe* foe = Choose(scene, car, gm ? gm->playerHealth : 0.0f);
+    const Foe* foe = Choose(scene, car, gm ? gm->playerHealth : 0.0f, Reach::Car);
     // Stuck: barely moved for a while, counted whether the gas is held or
     // not (a car steered standing still goes nowhere either).
     if (stuckSince_ < 0.0 || glm::distance(at, lastCarPosition_) > kStuckMoved) {
