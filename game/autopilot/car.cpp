@@ -56,9 +56,10 @@ void Autopilot::Drive(Engine& engine, Scene& scene, GameObject& car, std::vector
         ++carStucks_;
         lastCarPosition_ = at;
         stuckSince_ = now;
-        // Out the way it came in.
+        // Out the way it came in: back when it was going forward, and the
+        // other way round.
         unstickUntil_ = now + kUnstickFor;
-        unstickBackward_ = !backingUp_;
+        unstickBackward_ = !brakeHeld_;
     }
     const float distance =
         foe ? glm::length(glm::vec3(foe->position.x - at.x, 0.0f, foe->position.z - at.z)) : 0.0f;
