@@ -13,6 +13,7 @@
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "game/autopilot/level_reached.h"
 #include "game/level/saved_progress.h"
 
 namespace ss::app {
@@ -64,14 +65,14 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     int autopilotLevel = 0;
     if (options.autopilot) {
         // A level past the padlocks is opened in the store first, as a saved
-        // game that has reached it would have it; level select does the rest.
+        // game that has reached it would have it (its padlock and the powers
+        // of the levels before); level select does the rest.
         SettingsStore& store = app.store();
         namespace progress = game::progress;
         autopilotLevel = options.level
                              ? *options.level
                              : std::clamp(store.GetInt(progress::kCurrentLevel) + 1, 1, 20);
-        if (store.GetInt(progress::kUnlockedLevels) < autopilotLevel - 1)
-            store.SetInt(progress::kUnlockedLevels, autopilotLevel - 1);
+        game::OpenLevelAsReached(store, autopilotLevel);
     }
     if (!options.scenario || options.scene)
         if (!app.LoadStartScene()) return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -14,13 +15,13 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world_hash.h"
+#include "engine/store/settings_store.h"
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/level_reached.h"
 
 namespace ss::app {
 
 namespace {
-// Longer than the longest level's countdown, its story and the menus before.
-constexpr int64_t kMostFrames = 60 * 60 * 15;
 
 volatile std::sig_atomic_t autopilotStopRequested = 0;
 extern "C" void RequestAutopilotStop(int) {
@@ -85,7 +86,12 @@ int AutopilotRunner::Run(Application& app) {
             return 2;
         }
         record << "# A session the autopilot played, written down as a player's touches.\n"
-               << "store-clear\nload 0\n";
+               << "store-clear\n";
+        // What a fresh store gained to open the first level played.
+        SettingsStore fresh{std::filesystem::path()};
+        for (const game::StoredKey& k : game::OpenLevelAsReached(fresh, level_))
+            record << "store " << k.key << " " << k.value << "\n";
+        record << "load 0\n";
     }
     autopilotStopRequested = 0;
     auto previousInt = std::signal(SIGINT, RequestAutopilotStop);
@@ -94,16 +100,20 @@ int AutopilotRunner::Run(Application& app) {
     game::Autopilot pilot(level_, skill_);
     std::vector<game::PilotTouch> touches;
     int64_t frame = 0, written = 0;
+    int64_t levelFrom = 0;  // the frame the level being played began at
     int won = 0;
     bool lost = false;
-    for (; frame < kMostFrames && !autopilotStopRequested && !lost; ++frame) {
+    for (; !autopilotStopRequested && !lost; ++frame) {
         if (pilot.outcome() != game::Autopilot::Outcome::Playing) {
             std::cout << Summary(pilot) << std::endl;
             lost = pilot.outcome() == game::Autopilot::Outcome::Lost;
             if (!lost && ++won == levels_) break;
             if (!lost) pilot.Continue();
+            levelFrom = frame;
             continue;
         }
+        // Each level has its own time: past it, the level is unfinished.
+        if (frame - levelFrom >= framesPerLevel_) break;
         touches.clear();
         pilot.Decide(engine, touches);
         for (const game::PilotTouch& t : touches) {

@@ -4,8 +4,9 @@
 // through the virtual input and the interface's pointer operations, as a
 // player's would; with a record file they are also written down as a
 // scenario that plays the same session again. Prints one summary line per
-// level and exits 0 when it won them all, 1 on a loss (or when the session
-// runs past its time).
+// level and exits 0 when it won them all, 1 on a loss (or when a level runs
+// past its time, unfinished).
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,11 +17,20 @@ namespace ss::app {
 
 class AutopilotRunner final : public Frontend {
   public:
+    // A level's frames at most, the menus and the story before it included:
+    // longer than the longest level's countdown.
+    static constexpr int64_t kMostFramesPerLevel = 60 * 60 * 15;
+
     // `level`: the level number a player sees to start at; `levels` in a
     // row, each won one continued by its win panel's Next.
     AutopilotRunner(int level, int levels, std::optional<std::string> record,
-                    game::SkillProfile skill = game::SkillProfile::Expert())
-        : level_(level), levels_(levels), record_(std::move(record)), skill_(skill) {}
+                    game::SkillProfile skill = game::SkillProfile::Expert(),
+                    int64_t framesPerLevel = kMostFramesPerLevel)
+        : level_(level),
+          levels_(levels),
+          record_(std::move(record)),
+          skill_(skill),
+          framesPerLevel_(framesPerLevel) {}
     int Run(Application& app) override;
 
   private:
@@ -28,6 +38,7 @@ class AutopilotRunner final : public Frontend {
     int levels_ = 1;
     std::optional<std::string> record_;
     game::SkillProfile skill_;
+    int64_t framesPerLevel_ = kMostFramesPerLevel;
 };
 
 }  // namespace ss::app

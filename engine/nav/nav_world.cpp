@@ -78,6 +78,7 @@ void NavWorld::Install(std::unique_ptr<NavMesh> mesh) {
     // The crowd points into the mesh, so it goes first.
     crowd_.reset();
     mesh_ = std::move(mesh);
+    ++meshInstalls_;
     if (mesh_) crowd_ = std::make_unique<NavCrowd>(*mesh_, crowdSettings_);
     for (NavAgent* agent : agents_) Place(*agent);
 }

@@ -8,6 +8,7 @@
 // whose result is installed by the first update after it finishes. Agents
 // enabled before that wait for it, off the mesh; agents already walking are
 // placed again on a new mesh where their objects stand.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class NavWorld final : public SceneService {
     const std::string& error() const { return error_; }
 
     NavMesh* mesh() { return mesh_.get(); }
+    // Goes up by one with every mesh installed (or taken away): a query or
+    // path made on the mesh of an older count points into freed memory,
+    // even when the new mesh happens to sit at the old one's address.
+    uint64_t meshInstalls() const { return meshInstalls_; }
     NavCrowd* crowd() { return crowd_.get(); }
     const NavCrowdSettings& crowdSettings() const { return crowdSettings_; }
     void SetCrowdSettings(const NavCrowdSettings& settings) { crowdSettings_ = settings; }
@@ -67,6 +72,7 @@ class NavWorld final : public SceneService {
     NavCrowdSettings crowdSettings_;
     std::string error_;
     std::vector<NavAgent*> agents_;
+    uint64_t meshInstalls_ = 0;
 };
 
 }  // namespace ss

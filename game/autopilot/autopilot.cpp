@@ -86,6 +86,8 @@ void Autopilot::Play(Engine& engine, Scene& scene, std::vector<PilotTouch>& out)
     if (Shown(scene, kStoryOk)) {
         if (PressIfShown(engine, scene, kStoryOk, out)) {
             playStartedAt_ = now;
+            // The game clock may start again with the level.
+            carRestUntil_ = -1.0;
             Forget();
         }
         return;

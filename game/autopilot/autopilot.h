@@ -21,8 +21,6 @@
 namespace ss {
 class Engine;
 class GameObject;
-class NavMesh;
-class NavQuery;
 class Scene;
 }  // namespace ss
 
@@ -104,8 +102,11 @@ class Autopilot {
     void Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out);
     // What to go for among the live enemies and the traffic cars in reach,
     // as it saw them its reaction time ago (left in `foes_`).
-    // `beast`: only what a beast's shots and blows reach (no soldiers).
-    const Foe* Choose(Scene& scene, const GameObject& form, float health, bool beast = false);
+    // `form`'s reach: a beast's shots and blows pass soldiers by; the car is
+    // taken for an enemy far off, not for the traffic about it.
+    enum class Reach { Robot, Beast, Car };
+    const Foe* Choose(Scene& scene, const GameObject& form, float health,
+                      Reach reach = Reach::Robot);
     // The live enemies and traffic cars in reach now, into `into`.
     void Look(Scene& scene, const GameObject& form, std::vector<Foe>& into);
     // Keeps of `foes` what the screen shows: in line of sight or a dot on
@@ -131,6 +132,7 @@ class Autopilot {
     static Band BandFor(FoeKind kind, float health, bool knowsSoldiers = true);
     // The point to walk to next on the way from `from` to `to`: the next
     // corner of a path on the level's navigation mesh, or `to` without one.
+    // The query is the scene's (`PilotPaths`), so none outlives its mesh.
     glm::vec3 Toward(Scene& scene, glm::vec3 from, glm::vec3 to, double now);
     // Low on health with a robot shooter in reach: the one to back away
     // from, or none.
@@ -139,6 +141,10 @@ class Autopilot {
     // In the car: steer along the path with the drive buttons, out again
     // near the target, after a long drive or when stuck.
     void Drive(Engine& engine, Scene& scene, GameObject& car, std::vector<PilotTouch>& out);
+    // The car was asked for at `now`, the robot standing at `at`.
+    void StartDriving(double now, glm::vec3 at);
+    // Seconds on foot after leaving the car before it is taken again.
+    static constexpr double kCarRest = 20.0;
     void StopDriving(std::vector<PilotTouch>& out);
     void CountKills(Scene& scene);
     // A press on the object at `path` if it is there and showing, at most
@@ -186,8 +192,6 @@ class Autopilot {
     double beastSince_ = -1.0;
     float beastHealth_ = 0.0f;  // the health it was called with
     double beastAt_ = -100.0;   // when the last beast spell ended
-    std::unique_ptr<NavQuery> query_;
-    const NavMesh* queryMesh_ = nullptr;
     std::vector<glm::vec3> path_;
     glm::vec3 pathGoal_{0.0f};
     double pathAt_ = -10.0;
@@ -197,11 +201,17 @@ class Autopilot {
     double touchingSince_ = -1.0;
     double backOffUntil_ = -1.0;
     bool gasHeld_ = false;
+    bool brakeHeld_ = false;
     bool leftHeld_ = false;
     bool rightHeld_ = false;
     double drivingSince_ = -1.0;
     double stuckSince_ = -1.0;
     glm::vec3 lastCarPosition_{0.0f};
+    int carStucks_ = 0;           // times stuck in this drive
+    bool backingUp_ = false;      // turning toward a way behind
+    double unstickUntil_ = -1.0;  // going the other way out of being stuck
+    bool unstickBackward_ = false;
+    double carRestUntil_ = -1.0;  // on foot until then after leaving the car
 };
 
 }  // namespace ss::game

@@ -73,7 +73,7 @@ void Autopilot::Beast(Engine& engine, Scene& scene, GameObject& beast,
     GameManager* gm = GameManager::instance;
     const float health = gm ? gm->playerHealth : 0.0f;
     const glm::vec3 at = beast.transform().position();
-    const Foe* foe = Choose(scene, beast, health, true);
+    const Foe* foe = Choose(scene, beast, health, Reach::Beast);
     const float distance = foe ? GroundDistance(foe->position, at) : 0.0f;
     if (!foe || distance > kBeastLeaveBeyond || now - beastSince_ > kBeastSpell ||
         health < kBeastHealth || health < beastHealth_ - kBeastHitLimit) {

@@ -70,13 +70,11 @@ void Autopilot::Fight(Engine& engine, Scene& scene, std::vector<PilotTouch>& out
     const float distance = glm::length(to);
     // A long way to the nearest enemy and none about: the car crosses the
     // district faster than the robot walks it.
-    if (skill_.formsAndMoves && distance > kDriveBeyond && Shown(scene, kToCar)) {
+    if (skill_.formsAndMoves && distance > kDriveBeyond && now >= carRestUntil_ &&
+        Shown(scene, kToCar)) {
         Idle(out);
-        if (!firing_ && !missileHeld_ && PressIfShown(engine, scene, kToCar, out)) {
-            drivingSince_ = now;
-            lastCarPosition_ = at;
-            stuckSince_ = -1.0;
-        }
+        if (!firing_ && !missileHeld_ && PressIfShown(engine, scene, kToCar, out))
+            StartDriving(now, at);
         return;
     }
     // A crowd up close while the stomp refills: the beast.

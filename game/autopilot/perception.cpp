@@ -138,10 +138,13 @@ void Autopilot::KeepShown(std::vector<Foe>& foes) {
         return f.kind != FoeKind::TrafficCar && (f.inSight || dot(f) == 2);
     });
     // Nothing in view: the dots on the map's edge tell which way the fight is.
+    // The one it was going for it follows to the edge and beyond, by its dot
+    // there, as a player keeps an eye on the dot they walk toward.
+    const GameObject* going = target_.get();
     std::erase_if(foes, [&](const Foe& f) {
         if (f.inSight) return false;
         const int d = dot(f);
-        return anyShown ? d < 2 : d < 1;
+        return anyShown && !(going && f.object.get() == going) ? d < 2 : d < 1;
     });
 }
 
@@ -179,7 +182,7 @@ bool Autopilot::KnowsSoldiers() const {
 }
 
 const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& form, float health,
-                                        bool beast) {
+                                        Reach reach) {
     const glm::vec3 at = form.transform().position();
     // Late to react: it acts on what it saw a moment ago.
     const bool late = skill_.reactionDelay > 0.0;
@@ -190,8 +193,10 @@ const Autopilot::Foe* Autopilot::Choose(Scene& scene, const GameObject& form, fl
     candidates_.clear();
     for (const Foe& f : foes_) {
         const GameObject* g = f.object.get();
+        const bool unreachable = (reach == Reach::Beast && f.kind == FoeKind::Soldier) ||
+                                 (reach == Reach::Car && f.kind == FoeKind::TrafficCar);
         candidates_.push_back({GroundDistance(f.position, at), f.kind, f.inSight,
-                               g && g == target_.get(), beast && f.kind == FoeKind::Soldier});
+                               g && g == target_.get(), unreachable});
     }
     int pointsShort = 1 << 20;
     if (GameManager* gm = GameManager::instance)

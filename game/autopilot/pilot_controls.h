@@ -28,6 +28,7 @@ inline constexpr const char* kToCar = "/Canvas/ControlCanvas/TransformButtons/To
 inline constexpr const char* kToBeast = "/Canvas/ControlCanvas/TransformButtons/ToBeast";
 inline constexpr const char* kToRobot = "/DriveCanvas/ToRobot";
 inline constexpr const char* kGas = "/DriveCanvas/Gas";
+inline constexpr const char* kBrake = "/DriveCanvas/Brake";
 inline constexpr const char* kSteerLeft = "/DriveCanvas/Left";
 inline constexpr const char* kSteerRight = "/DriveCanvas/Right";
 inline constexpr const char* kTiger = "/Canvas/ControlCanvas/PlayerControls/TigerControls/";

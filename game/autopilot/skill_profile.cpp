@@ -11,7 +11,6 @@ SkillProfile SkillProfile::Casual() {
     p.name = "casual";
     p.reactionDelay = 0.25;
     p.turnCap = 0.8f;
-    p.seesOnlyShown = true;
     return p;
 }
 
@@ -22,7 +21,6 @@ SkillProfile SkillProfile::Novice() {
     p.turnCap = 0.6f;
     p.fireCone = 10.0f;
     p.formsAndMoves = false;
-    p.seesOnlyShown = true;
     p.learnsSoldiers = true;
     return p;
 }

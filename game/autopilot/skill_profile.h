@@ -1,9 +1,9 @@
 #pragma once
 // How well the autopilot plays: the expert is the pilot at its best; the
 // casual and the novice stand for players who react later, turn the stick
-// less far, know only what the screen shows them and (the novice) use only
-// the guns and learn the game's rules as it teaches them. Playing the same
-// levels at each skill tells how hard a level is for whom.
+// less far and (the novice) use only the guns and learn the game's rules as
+// it teaches them. All of them know only what the screen shows. Playing the
+// same levels at each skill tells how hard a level is for whom.
 #include <optional>
 #include <string_view>
 
@@ -25,8 +25,9 @@ struct SkillProfile {
     bool formsAndMoves = true;
     // Knows only of what it can see: in line of sight, or a dot on the
     // minimap inside the map's range (with none such, it follows the dots on
-    // the map's edge). Otherwise it knows where every enemy is.
-    bool seesOnlyShown = false;
+    // the map's edge). Every skill does, so that what it wins says what a
+    // player can; off, it would know where every enemy is.
+    bool seesOnlyShown = true;
     // Walks into soldiers (which fall only to the robot's body) only once the
     // game has taught it; before, it shoots at them like at any enemy.
     bool learnsSoldiers = false;

@@ -11,9 +11,11 @@ enum class FoeKind { Soldier, RobotShooter, Tank, Zombie, TrafficCar };
 struct TargetCandidate {
     float distance = 0.0f;  // on the ground, from the player's form
     FoeKind kind = FoeKind::Soldier;
-    bool inSight = true;       // nothing solid between the guns and it
-    bool chosen = false;       // the target of the frame before
-    bool unreachable = false;  // nothing the form has hurts it (a soldier, to a beast)
+    bool inSight = true;  // nothing solid between the guns and it
+    bool chosen = false;  // the target of the frame before
+    // Not to go for in this form: a soldier to a beast (nothing of it hurts
+    // one), the traffic to the car (taken for an enemy far off).
+    bool unreachable = false;
 };
 
 // Traffic cars count from this near; enemies nearer than this keep the

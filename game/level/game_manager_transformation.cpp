@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/level/game_manager.h"
+#include "game/level/power_grants.h"
 #include "game/level/saved_progress.h"
 #include "game/ui/ui_manager.h"
 #include "kits/camera/follow_camera.h"
@@ -155,19 +156,13 @@ ss::Routine GameManager::Conversion(float time) {
             FollowChild0(mainCamera, crocPlayer.get());
             if (ui) ui->EnableCrocControls();
             SettingsStore& store = engine().store();
-            const int level = store.GetInt(progress::kCurrentLevel);
-            if (level > 5 && store.GetInt(progress::UnlockAnim(2)) == 0) {
-                store.SetInt(progress::UnlockAnim(2), 1);
-                if (ui) {
-                    if (ui->unlockImages.size() > 2) SetActive(ui->unlockImages[2], true);
-                    if (ui->powerButtons.size() > 2)
-                        if (Button* b = ui->powerButtons[2].get())
-                            if (Transform* marker = b->transform().GetChild(0))
-                                marker->gameObject().SetActive(true);
-                }
+            if (StoreBeastSwitchFlags(store, store.GetInt(progress::kCurrentLevel)) && ui) {
+                if (ui->unlockImages.size() > 2) SetActive(ui->unlockImages[2], true);
+                if (ui->powerButtons.size() > 2)
+                    if (Button* b = ui->powerButtons[2].get())
+                        if (Transform* marker = b->transform().GetChild(0))
+                            marker->gameObject().SetActive(true);
             }
-            if (level > 8 && store.GetInt(progress::UnlockAnim(3)) == 0)
-                store.SetInt(progress::UnlockAnim(3), 1);
             Invoke("DisableUnlockAnim", 3.5f);
             isTransforming = false;
             break;

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_stats.h"
+#include "game/level/power_grants.h"
 #include "game/level/saved_progress.h"
 #include "game/ui/ui_manager.h"
 #include "kits/browser/browser.h"
@@ -142,34 +143,19 @@ void UIManager::CheckPowers() {
 
 void UIManager::UnlockPowers() {
     ::ss::SettingsStore& store = engine().store();
-    const int level = store.GetInt(progress::kCurrentLevel);
-    auto lacks = [&](int power) { return store.GetInt(progress::RobPower(power)) == 0; };
-    // At most one power per call, by the first matching row.
-    int grant = -1;
-    if (level == 2 && lacks(0))
-        grant = 0;
-    else if (level == 7 && lacks(1))
-        grant = 1;
-    else if (level >= 6 && level <= 8 && lacks(2))
-        grant = 2;
-    else if (level >= 9 && lacks(3))
-        grant = 3;
-    if (grant < 0) return;
-    store.SetInt(progress::RobPower(grant), 1);
-    store.SetInt(progress::kRoboStrength, store.GetInt(progress::kRoboStrength) + 1);
+    GrantLevelStartPower(store, store.GetInt(progress::kCurrentLevel));
 }
 
 void UIManager::UnlockPowerAnimations() {
     ::ss::SettingsStore& store = engine().store();
-    const int level = store.GetInt(progress::kCurrentLevel);
-    if (level == 2 && store.GetInt(progress::UnlockAnim(0)) == 0) {
-        store.SetInt(progress::UnlockAnim(0), 1);
+    const LevelStartHighlights shown =
+        StoreLevelStartHighlights(store, store.GetInt(progress::kCurrentLevel));
+    if (shown.power0) {
         if (!unlockImages.empty()) SetActive(unlockImages[0], true);
         if (!powerButtons.empty()) SetMarkerActive(powerButtons[0], true);
     }
-    if (level == 7) {
-        if (store.GetInt(progress::UnlockAnim(1)) == 0) store.SetInt(progress::UnlockAnim(1), 1);
-        // Shown on every start of this level, not only the first.
+    // Shown on every start of its level, not only the first.
+    if (shown.power1) {
         if (unlockImages.size() > 1) SetActive(unlockImages[1], true);
         if (powerButtons.size() > 1) SetMarkerActive(powerButtons[1], true);
     }

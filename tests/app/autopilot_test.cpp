@@ -268,6 +268,43 @@ TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
     EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
 }
 
+// A session started at level 4 opens it as a player who got there has it:
+// the padlocks and the powers the starts of levels 1 to 3 granted. Its record
+// writes the same into the store after clearing it, so it plays the session
+// again from a fresh store.
+TEST(Autopilot, ALaterLevelStartsWithThePowersOfTheLevelsBeforeItAndItsRecordReplays) {
+    TempDir dir;
+    const std::string record = dir.Path("touches.scn");
+    const RunResult first = RunBinary({"--autopilot", "--headless", "--level", "4", "--seed", "1",
+                                       "--store", dir.Path("s.txt"), "--record", record});
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    std::ifstream in(record);
+    std::vector<std::string> head;
+    for (std::string line; head.size() < 7 && std::getline(in, line);)
+        if (line.empty() || line[0] != '#') head.push_back(line);
+    const std::vector<std::string> want = {"store-clear",         "store UnlockedLevels 3",
+                                           "store RobPower0 1",   "store RoboStrength 1",
+                                           "store UnlockAnim0 1", "load 0"};
+    head.resize(want.size());
+    EXPECT_EQ(head, want);
+    // The game saved over what was opened: level 4 is won and level 5 open.
+    std::ifstream saved(dir.Path("s.txt"));
+    std::stringstream store;
+    store << saved.rdbuf();
+    EXPECT_NE(store.str().find("\nRobPower0 1\n"), std::string::npos) << store.str();
+    EXPECT_NE(store.str().find("\nUnlockedLevels 4\n"), std::string::npos) << store.str();
+
+    std::stringstream text;
+    text << std::ifstream(record).rdbuf();
+    const std::string replay =
+        dir.Write("replay.scn", text.str() +
+                                    "expect active /Canvas/WinPanel\nexpect store RobPower0 == "
+                                    "1\nexpect store UnlockedLevels == 4\n");
+    const RunResult r = RunBinary({"--headless", "--scenario", replay});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
+}
+
 // How well it plays is chosen on the command line: each skill plays the
 // level through to its one line (the expert, the default, exactly as without
 // the option), and a skill it does not know is refused in one line before

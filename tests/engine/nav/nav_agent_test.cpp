@@ -235,6 +235,30 @@ TEST_F(NavAgentTest, AgentsWaitForABackgroundBake) {
     EXPECT_TRUE(Near(agent, {10, 0, 0}));
 }
 
+// What holds a query or path on a mesh tells a new mesh from the old one by
+// this count, not by an address a new mesh may reuse.
+TEST_F(NavAgentTest, EveryMeshInstalledOrTakenAwayCountsOnce) {
+    Engine fresh;
+    NavWorld& w = fresh.activeScene().Service<NavWorld>();
+    EXPECT_EQ(w.meshInstalls(), 0u);
+    w.SetMesh(navtest::Bake(navtest::FloorWithHole()));
+    EXPECT_EQ(w.meshInstalls(), 1u);
+    w.SetMesh(nullptr);
+    EXPECT_EQ(w.meshInstalls(), 2u);
+    EXPECT_EQ(w.mesh(), nullptr);
+    w.SetMesh(navtest::Bake(navtest::FloorWithHole()));
+    EXPECT_EQ(w.meshInstalls(), 3u);
+    // A background bake counts when its mesh is installed, not before.
+    w.BakeInBackground(navtest::FloorWithHole(), navtest::TestSettings());
+    EXPECT_EQ(w.meshInstalls(), 3u);
+    for (int i = 0; i < 20000 && w.loading(); ++i) {
+        fresh.Frame(kFrame);
+        if (w.loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(w.loading());
+    EXPECT_EQ(w.meshInstalls(), 4u);
+}
+
 TEST_F(NavAgentTest, BrokenMeshFileLeavesTheSceneWithoutAMeshAndSaysWhy) {
     const std::string path = navtest::TempPath("broken.navmesh");
     {

@@ -161,9 +161,10 @@ TEST(AutopilotSkill, EachSkillReactsTurnsFiresAndMovesAsItsProfileSays) {
         {{"expert drives", expert, E::Zombie, 0, 140}, {.car = true}},
         {{"novice walks", novice, E::Zombie, 0, 140}, {.walks = true, .car = false}},
         // Behind the buildings, beyond the minimap's range and without its
-        // dot: the expert knows where it is and takes the car to it; who
-        // sees only the screen does not know of it and stands.
-        {{"expert knows", expert, E::Zombie, 45, 141, false, true}, {.car = true}},
+        // dot: nothing on the screen shows it, so no skill knows of it, the
+        // expert included; each stands.
+        {{"expert does not see", expert, E::Zombie, 45, 141, false, true},
+         {.fire = F::Never, .walks = false, .car = false}},
         {{"casual does not see", casual, E::Zombie, 45, 141, false, true},
          {.fire = F::Never, .walks = false, .car = false}},
         {{"novice does not see", novice, E::Zombie, 45, 141, false, true},
