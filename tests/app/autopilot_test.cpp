@@ -71,10 +71,10 @@ TEST(Autopilot, SeveralLevelsExitZeroOnlyWhenEveryOneIsWon) {
         std::vector<std::string> lines;  // how each summary line begins
         int exitCode;
     };
-    // On seed 3 level 19 is won and level 20 lost; should that change, pick a
+    // On seed 7 level 19 is won and level 20 lost; should that change, pick a
     // seed that still wins one and loses the next.
     const Case cases[] = {
-        {"19", "3", {"autopilot: level 19 won", "autopilot: level 20 lost"}, 1},
+        {"19", "7", {"autopilot: level 19 won", "autopilot: level 20 lost"}, 1},
         {"1", "1", {"autopilot: level 1 won", "autopilot: level 2 won"}, 0},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,7 @@ Drive DriveTo(float metres, double seconds) {
     GameplayTest t;
     t.engine().random().Seed(1);
     EXPECT_TRUE(t.Load(1));
-    t.Object("/Canvas/StoryPanel").SetActive(false);
+    t.CloseStory();
     game::GameManager& gm = t.gm();
     gm.robotPlayer->transform().SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
     t.Frames(2);

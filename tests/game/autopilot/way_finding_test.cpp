@@ -35,7 +35,7 @@ using game::PilotTouch;
 // buildings, so the robot walks the mesh to it.
 void StandBeforeAZombie(GameplayTest& t) {
     ASSERT_TRUE(t.Load(1));
-    t.Object("/Canvas/StoryPanel").SetActive(false);
+    t.CloseStory();
     GameObject& robot = *t.gm().robotPlayer;
     robot.transform().SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
     t.Frames(2);
