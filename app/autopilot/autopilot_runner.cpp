@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "app/application.h"
 #include "app/autopilot/pilot_touch.h"
+#include "app/replay/input_lines.h"
+#include "app/replay/recorder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
@@ -25,36 +26,6 @@ constexpr int64_t kMostFrames = 60 * 60 * 15;
 volatile std::sig_atomic_t autopilotStopRequested = 0;
 extern "C" void RequestAutopilotStop(int) {
     autopilotStopRequested = 1;
-}
-
-// A path as a scenario line writes it: quoted when it holds a space.
-std::string ScenarioPath(const std::string& path) {
-    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
-}
-
-std::string Seconds(int64_t frames) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g",
-                  static_cast<double>(frames) * Application::kFrameTime);
-    return text;
-}
-
-std::string Line(const game::PilotTouch& t) {
-    using Kind = game::PilotTouch::Kind;
-    switch (t.kind) {
-        case Kind::Axis: {
-            char value[32];
-            std::snprintf(value, sizeof value, "%g", static_cast<double>(t.value));
-            return "axis " + t.name + " " + value;
-        }
-        case Kind::Hold:
-            return "hold " + ScenarioPath(t.name);
-        case Kind::Release:
-            return "release " + ScenarioPath(t.name);
-        case Kind::Press:
-            return "press " + ScenarioPath(t.name);
-    }
-    return {};
 }
 
 std::string Summary(const game::Autopilot& pilot) {
@@ -77,26 +48,18 @@ std::string Summary(const game::Autopilot& pilot) {
 
 int AutopilotRunner::Run(Application& app) {
     Engine& engine = app.engine();
-    std::ofstream record;
-    if (record_) {
-        record.open(*record_, std::ios::trunc);
-        if (!record) {
-            std::cerr << "steelstride: cannot write the record file '" << *record_ << "'\n";
-            return 2;
-        }
-        record << "# A session the autopilot played, written down as a player's touches.\n"
-               << "store-clear\nload 0\n";
-    }
+    Recorder* recorder = app.recorder();
     autopilotStopRequested = 0;
     auto previousInt = std::signal(SIGINT, RequestAutopilotStop);
     auto previousTerm = std::signal(SIGTERM, RequestAutopilotStop);
 
     game::Autopilot pilot(level_, skill_);
     std::vector<game::PilotTouch> touches;
-    int64_t frame = 0, written = 0;
     int won = 0;
     bool lost = false;
-    for (; frame < kMostFrames && !autopilotStopRequested && !lost; ++frame) {
+    // The session's time limit also counts one turn per level's end, in
+    // which no frame runs: the recorder counts only the frames that do.
+    for (int64_t turn = 0; turn < kMostFrames && !autopilotStopRequested && !lost; ++turn) {
         if (pilot.outcome() != game::Autopilot::Outcome::Playing) {
             std::cout << Summary(pilot) << std::endl;
             lost = pilot.outcome() == game::Autopilot::Outcome::Lost;
@@ -107,15 +70,12 @@ int AutopilotRunner::Run(Application& app) {
         touches.clear();
         pilot.Decide(engine, touches);
         for (const game::PilotTouch& t : touches) {
+            if (recorder) recorder->Note(TouchLine(t));
             SendPilotTouch(engine, t);
-            if (!record) continue;
-            if (frame > written) record << "wait " << Seconds(frame - written) << "\n";
-            written = frame;
-            record << Line(t) << "\n";
         }
         engine.Frame(Application::kFrameTime);
+        if (recorder) recorder->FrameDone(engine);
     }
-    if (record && frame > written) record << "wait " << Seconds(frame - written) << "\n";
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
     if (won < levels_ && !lost) std::cout << Summary(pilot) << std::endl;

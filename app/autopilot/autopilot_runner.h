@@ -2,10 +2,9 @@
 // Runs a session played by the autopilot, headless at the fixed frame time:
 // from launch through the menus to the end of one level. Its touches go
 // through the virtual input and the interface's pointer operations, as a
-// player's would; with a record file they are also written down as a
-// scenario that plays the same session again. Prints one summary line per
-// level and exits 0 when it won them all, 1 on a loss (or when the session
-// runs past its time).
+// player's would, and the run's recorder (if any) writes them down. Prints
+// one summary line per level and exits 0 when it won them all, 1 on a loss
+// (or when the session runs past its time).
 #include <optional>
 #include <string>
 
@@ -18,15 +17,13 @@ class AutopilotRunner final : public Frontend {
   public:
     // `level`: the level number a player sees to start at; `levels` in a
     // row, each won one continued by its win panel's Next.
-    AutopilotRunner(int level, int levels, std::optional<std::string> record,
-                    game::SkillProfile skill = game::SkillProfile::Expert())
-        : level_(level), levels_(levels), record_(std::move(record)), skill_(skill) {}
+    AutopilotRunner(int level, int levels, game::SkillProfile skill = game::SkillProfile::Expert())
+        : level_(level), levels_(levels), skill_(skill) {}
     int Run(Application& app) override;
 
   private:
     int level_ = 0;
     int levels_ = 1;
-    std::optional<std::string> record_;
     game::SkillProfile skill_;
 };
 
