@@ -178,11 +178,15 @@ bool ParseRecording(std::string_view text, Recording& out, std::string& error) {
             return fail(why);
         }
     }
+    if (!input) {
+        error = "it ends at line " + std::to_string(number) +
+                " inside its header: the recording was cut short";
+        return false;
+    }
     static const char* const kNames[] = {"build", "simulation", "content", "seed", "run",
                                          "scene", "platform",   "level",   "ads",  "screen"};
     for (size_t i = 0; i < std::size(kNames); ++i)
         if (!seen[i]) return fail(std::string("the header has no '") + kNames[i] + "' line");
-    if (!input) return fail("the header has no 'input' line: the recording was cut short");
 
     std::optional<int> endedAt;
     while (nextLine(line)) {

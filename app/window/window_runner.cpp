@@ -285,6 +285,9 @@ int WindowRunner::Interactive(Application& app) {
     const std::filesystem::path sounds = engine.scenes().contentRoot();
     if (!sounds.empty() && sounds != audio.contentRoot()) audio.SetContentRoot(sounds);
     audio.PreloadAll();
+    // The frames, not the device's clock, say when a sound ends: the same as
+    // headless, so the run replays.
+    audio.mixer().LetFramesLead(true);
     audio.mixer().OpenDevice();  // says why when there is none; the game then plays silently
 
     SceneView view(engine);

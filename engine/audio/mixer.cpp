@@ -180,6 +180,7 @@ void Mixer::StartVoice(int index, uint32_t source, ClipPtr clip, bool main, floa
     v.samples = clip->samples.data();
     v.length = clip->samples.size();
     v.position = 0;
+    v.heard = 0;
     v.volumeScale = volumeScale;
     v.serial = nextSerial_++;
     v.gain = TargetGain(v);
@@ -246,7 +247,7 @@ void Mixer::Advance(double seconds) {
     // main thread; the array lives on the stack, so this allocates nothing.
     std::array<ClipPtr, kMaxVoices> released;
     std::lock_guard lock(mutex_);
-    if (!device_ && seconds > 0 && std::isfinite(seconds)) {
+    if ((!device_ || framesLead_) && seconds > 0 && std::isfinite(seconds)) {
         pendingFrames_ += seconds * kSampleRate;
         // The small allowance absorbs rounding in frame times such as 1/60 s,
         // so that 60 frames of it make exactly one second of frames.
@@ -254,7 +255,7 @@ void Mixer::Advance(double seconds) {
         pendingFrames_ = std::max(0.0, pendingFrames_ - frames);
         for (Voice& v : voices_) {
             if (!v.active) continue;
-            v.gain = TargetGain(v);
+            if (!device_) v.gain = TargetGain(v);  // the device eases its own
             v.position += frames * sources_[v.source].settings.pitch;
             if (v.position < static_cast<double>(v.length)) continue;
             if (Loops(v)) {
@@ -269,10 +270,19 @@ void Mixer::Advance(double seconds) {
     }
 }
 
+void Mixer::LetFramesLead(bool lead) {
+    std::lock_guard lock(mutex_);
+    framesLead_ = lead;
+}
+
 void Mixer::MixChunk(float* mono, int frames) {
     std::fill(mono, mono + frames, 0.0f);
     for (Voice& v : voices_) {
         if (!v.active) continue;
+        if (framesLead_) {
+            MixHeard(v, mono, frames);
+            continue;
+        }
         const double step = sources_[v.source].settings.pitch;
         const bool loops = Loops(v);
         const float target = TargetGain(v);
@@ -295,6 +305,24 @@ void Mixer::MixChunk(float* mono, int frames) {
                 v.position = std::fmod(v.position, length);
             }
         }
+    }
+}
+
+void Mixer::MixHeard(Voice& v, float* mono, int frames) {
+    // The frames end the sound; past its end the device only falls silent.
+    const double step = sources_[v.source].settings.pitch;
+    const bool loops = Loops(v);
+    const float target = TargetGain(v);
+    const double length = static_cast<double>(v.length);
+    for (int i = 0; i < frames && v.heard < length; ++i) {
+        const size_t k = static_cast<size_t>(v.heard);
+        const float frac = static_cast<float>(v.heard - static_cast<double>(k));
+        const float a = v.samples[k];
+        const float b = k + 1 < v.length ? v.samples[k + 1] : (loops ? v.samples[0] : 0.0f);
+        v.gain += (target - v.gain) * kGainEase;
+        mono[i] += (a + (b - a) * frac) * v.gain;
+        v.heard += step;
+        if (v.heard >= length && loops) v.heard = std::fmod(v.heard, length);
     }
 }
 
