@@ -87,6 +87,10 @@ int Replay(const Options& given, std::ostream& out, std::ostream& err) {
     options.scene = h.scene;
     if (h.ads != "default") options.ads = h.ads;
     if (h.platform != "default") options.platform = h.platform;
+    // Watched in a window of the recorded screen's size, where one can be.
+    if (options.window && !options.size && h.screenWidth >= 320 && h.screenHeight >= 240 &&
+        h.screenWidth <= 7680 && h.screenHeight <= 4320)
+        options.size = std::make_pair(h.screenWidth, h.screenHeight);
     Application app(options);
     if (!app.Init()) return 1;
     SettingsStore& store = app.store();

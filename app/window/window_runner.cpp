@@ -84,12 +84,19 @@ void HoldVideoForTheProcess() {
 // into a 1280 x 720 target, so pictures have one size whatever the window.
 class ScriptedView final : public ScenarioView {
   public:
-    ScriptedView(Engine& engine, Window& window, Renderer& renderer, glm::ivec2 size)
-        : view_(engine), window_(window), renderer_(renderer), size_(size) {}
+    // `followWindow`: the interface takes the window's size (a scenario); a
+    // replay keeps the recorded one, which is part of what it replays.
+    ScriptedView(Engine& engine, Window& window, Renderer& renderer, glm::ivec2 size,
+                 bool followWindow = true)
+        : view_(engine),
+          window_(window),
+          renderer_(renderer),
+          size_(size),
+          followWindow_(followWindow) {}
     void Frame(Engine& engine) override {
         window_.PollEvents();  // keeps the window system answered; input is not read
         const glm::ivec2 pixels = window_.drawableSize();
-        UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
+        if (followWindow_) UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
         engine.Frame(Application::kFrameTime);
         view_.Draw(renderer_, pixels, nullptr, game::PlayerSettings::Of(engine).quality());
         window_.SwapBuffers();
@@ -112,6 +119,7 @@ class ScriptedView final : public ScenarioView {
     Renderer& renderer_;
     std::optional<RenderTarget> target_;
     glm::ivec2 size_;
+    bool followWindow_;
 };
 }  // namespace
 
@@ -212,7 +220,7 @@ int WindowRunner::Scripted(Application& app) {
 
 int WindowRunner::Replayed(Application& app) {
     window_->SetTitle("Steelstride: replay of " + replay_->file());
-    ScriptedView view(app.engine(), *window_, *renderer_, PictureSize());
+    ScriptedView view(app.engine(), *window_, *renderer_, PictureSize(), /*followWindow=*/false);
     replay_->SetView(&view);
     const int result = replay_->Run(app);
     replay_->SetView(nullptr);
