@@ -50,7 +50,7 @@ void SayNumber(int fd, int64_t v) {
     WriteFully(fd, digits, Digits(v, digits));
 }
 
-extern "C" void OnCrash(int signal) {
+extern "C" void OnCrash(int signal, siginfo_t* info, void*) {
     const int64_t frame = watched.watch.frames->load();
     const int64_t pending = watched.watch.pending->load();
     const int fd = ::open(watched.path,
@@ -78,9 +78,13 @@ extern "C" void OnCrash(int signal) {
                                : "; the recording of this run could not be written to ");
     Say(STDERR_FILENO, watched.path);
     Say(STDERR_FILENO, " (docs/replay.md says how to send it)\n");
-    // SA_RESETHAND put the usual action back: the signal ends the process
-    // as it would have without us.
-    ::raise(signal);
+    // The signal then takes the course it would have taken without us (the
+    // default action, or a handler that was there before, such as a
+    // sanitizer's report): a fault comes again when the instruction runs
+    // again; a signal that was sent is sent again.
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        if (kSignals[i] == signal) ::sigaction(signal, &watched.previous[i], nullptr);
+    if (!info || info->si_code <= 0) ::raise(signal);
 }
 
 }  // namespace
@@ -95,9 +99,9 @@ bool WatchForCrashes(const CrashWatch& watch, const std::string& path) {
     stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);
     struct sigaction action {};
-    action.sa_handler = OnCrash;
+    action.sa_sigaction = OnCrash;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &watched.previous[i]);
     watched.installed = true;

@@ -2,8 +2,9 @@
 // On a crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) the recording
 // so far is written to a path formatted in advance, with only
 // async-signal-safe calls (open, write, close), and one line on standard
-// error names the file; the signal then takes its usual course (a core, the
-// exit status). One recording is watched at a time.
+// error names the file; the signal then takes the course it had before (the
+// default action, or the handler that was installed before, a sanitizer's).
+// One recording is watched at a time.
 #include <atomic>
 #include <cstdint>
 #include <string>
