@@ -33,8 +33,16 @@ bool IsWritablePath(const std::filesystem::path& file, std::string& why) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         const int e = errno;
-        if (e == ENOENT) return true;
-        why = ErrorText(e);
+        if (e != ENOENT) {
+            why = ErrorText(e);
+            return false;
+        }
+        // A new file: its folder must be there, or the write fails at the end.
+        std::filesystem::path folder = file.parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec)) return true;
+        why = "its folder '" + folder.string() + "' does not exist";
         return false;
     }
     if (S_ISREG(st.st_mode)) return true;

@@ -10,8 +10,9 @@
 
 namespace ss::file_write {
 
-// True when `file` is a regular file (links followed) or does not exist yet;
-// otherwise `why` says what it is ("it is a FIFO, not a regular file").
+// True when `file` is a regular file (links followed) or does not exist yet
+// in a folder that does; otherwise `why` says what is wrong ("it is a FIFO,
+// not a regular file").
 bool IsWritablePath(const std::filesystem::path& file, std::string& why);
 
 // Replaces the file's content with `bytes`. False with the reason in `why`

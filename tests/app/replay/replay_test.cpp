@@ -220,7 +220,8 @@ TEST(Replay, AScreenshotOnAFullDiskIsOneErrorLine) {
     if (r.err.find("under no display") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
     EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.out << r.err;
-    EXPECT_EQ(Lines(r.err), 1u) << r.err;
+    // One line of the game's own (a display driver may add its own chatter).
+    EXPECT_EQ(Count(r.err, "screenshot"), 1u) << r.err;
     EXPECT_NE(r.err.find("cannot save the screenshot: " + dir.Path("shot.png") +
                          ": cannot write the PNG file: File too large"),
               std::string::npos)
