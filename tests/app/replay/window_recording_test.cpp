@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,7 +63,7 @@ SDL_Event Finger(Uint32 type, float x, float y) {
 
 struct Hands {
     VirtualPad* pad = nullptr;
-    int step = 0;
+    std::atomic<int> step{0};  // the timer's thread counts, the test reads
 };
 
 // A player's hands, a few times a second of real time: which frame each
@@ -86,16 +87,12 @@ Uint32 Play(Uint32 interval, void* data) {
             Push(Finger(SDL_FINGERUP, 0.55f, 0.5f));
             Push(Key(SDL_KEYUP, SDLK_w));
             break;
-        case 3:
+        default:
+            // Held to the end: a value set and taken back between two of the
+            // game's event pumps would never reach it.
             if (hands.pad && hands.pad->ok()) {
                 hands.pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
                 hands.pad->SetButton(SDL_CONTROLLER_BUTTON_A, true);
-            }
-            break;
-        default:
-            if (hands.pad && hands.pad->ok()) {
-                hands.pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-                hands.pad->SetButton(SDL_CONTROLLER_BUTTON_A, false);
             }
             return 0;
     }
@@ -107,7 +104,8 @@ TEST(WindowRecording, APlayersWindowRunReplaysHeadlessToTheSameWorld) {
     TempDir dir;
     const std::string record = dir.Path("window.txt");
     VirtualPad pad;
-    Hands hands{&pad};
+    Hands hands;
+    hands.pad = &pad;
     // A sound device whose thread plays on the real clock (SDL's dummy
     // output): sounds must still end with the frames.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
