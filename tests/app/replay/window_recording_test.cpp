@@ -70,6 +70,11 @@ struct Hands {
 // touch lands before is the machine's business; the recording says.
 Uint32 Play(Uint32 interval, void* data) {
     auto& hands = *static_cast<Hands*>(data);
+    // The pad is moved once the game has opened it: a value set before that
+    // is where the stick already stood, and makes no event.
+    if (hands.step == 3 && hands.pad && hands.pad->ok() &&
+        !SDL_GameControllerFromInstanceID(hands.pad->instance()))
+        return interval;
     switch (hands.step++) {
         case 0:
             Push(Key(SDL_KEYDOWN, SDLK_w));
@@ -103,6 +108,9 @@ TEST(WindowRecording, APlayersWindowRunReplaysHeadlessToTheSameWorld) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) GTEST_SKIP() << SDL_GetError();
     TempDir dir;
     const std::string record = dir.Path("window.txt");
+    // Tests share one display, so another test's window may take the focus,
+    // and SDL keeps a pad's events from an unfocused window.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     VirtualPad pad;
     Hands hands;
     hands.pad = &pad;
@@ -134,7 +142,8 @@ TEST(WindowRecording, APlayersWindowRunReplaysHeadlessToTheSameWorld) {
         EXPECT_NE(text.find("\npad added " + std::to_string(pad.instance()) + "\n"),
                   std::string::npos);
         EXPECT_NE(text.find("\npad axis " + std::to_string(pad.instance()) + " 0 30000\n"),
-                  std::string::npos);
+                  std::string::npos)
+            << text.substr(text.find("\npad "), 300);
     }
     const size_t end = text.rfind("\nend 180 ");
     ASSERT_NE(end, std::string::npos) << text.substr(text.size() - 200);
