@@ -13,7 +13,7 @@ seconds=${1:-10}
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(content_fuzz navmesh_fuzz scenario_fuzz settings_fuzz sound_recipe_fuzz wav_fuzz
-  ads_config_fuzz font_fuzz picture_fuzz)
+  ads_config_fuzz font_fuzz picture_fuzz recording_fuzz)
 
 # The seed folders of each target.
 seeds() {
@@ -28,6 +28,7 @@ seeds() {
     ads_config_fuzz) echo content/ads tests/fuzz/corpus/ads ;;
     font_fuzz) echo content/fonts tests/fixtures/fonts ;;
     picture_fuzz) echo content/ui tests/fuzz/corpus/picture ;;
+    recording_fuzz) echo tests/fuzz/corpus/recording ;;
     *) echo "fuzz.sh: no fuzz target named '$1'" >&2; return 1 ;;
   esac
 }

@@ -19,6 +19,9 @@ namespace ss::app {
 inline constexpr int kRecordingFormat = 1;
 // 10 s at the fixed frame time.
 inline constexpr int64_t kCheckpointFrames = 600;
+// A month of frames: a replay, which runs every frame its file names, is
+// held to that.
+inline constexpr int64_t kMostRecordedFrames = int64_t{60} * 60 * 60 * 24 * 31;
 // Hours of play by hand stay far below this.
 inline constexpr size_t kMaxRecordingBytes = 64u << 20;
 

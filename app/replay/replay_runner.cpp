@@ -31,6 +31,42 @@ std::string Seconds(int64_t frames) {
 
 }  // namespace
 
+bool ReadInputLines(const Recording& recording, std::vector<InputLine>& lines, std::string& error) {
+    lines.clear();
+    lines.reserve(recording.body.size());
+    int64_t frames = 0;
+    for (const RecordedLine& l : recording.body) {
+        InputLine line;
+        std::string why;
+        if (!ParseInputLine(l.text, line, why)) {
+            error = "line " + std::to_string(l.number) + ": " + why;
+            return false;
+        }
+        line.line = l.number;
+        if (line.kind == InputLine::Kind::Frames) {
+            if (line.count > kMostRecordedFrames - frames) {
+                error = "line " + std::to_string(l.number) + ": more than " +
+                        std::to_string(kMostRecordedFrames) + " frames in all";
+                return false;
+            }
+            frames += line.count;
+        }
+        if (line.kind == InputLine::Kind::Checkpoint && line.count != frames) {
+            error = "line " + std::to_string(l.number) + ": a checkpoint of frame " +
+                    std::to_string(line.count) + " after " + std::to_string(frames) + " frames";
+            return false;
+        }
+        lines.push_back(std::move(line));
+    }
+    if (frames != recording.endFrame) {
+        error = "line " + std::to_string(recording.endLine) + ": the recording ends after frame " +
+                std::to_string(recording.endFrame) + ", its input after frame " +
+                std::to_string(frames);
+        return false;
+    }
+    return true;
+}
+
 bool LoadRecording(const std::string& file, const std::string& contentRoot, Recording& recording,
                    std::vector<InputLine>& lines, std::string& error) {
     const std::string refused = "steelstride: cannot replay '" + file + "': ";
@@ -66,16 +102,9 @@ bool LoadRecording(const std::string& file, const std::string& contentRoot, Reco
                 ", the content folder '" + contentRoot + "' hashes to " + HashText(content) + ")";
         return false;
     }
-    lines.clear();
-    lines.reserve(recording.body.size());
-    for (const RecordedLine& l : recording.body) {
-        InputLine line;
-        if (!ParseInputLine(l.text, line, why)) {
-            error = refused + "line " + std::to_string(l.number) + ": " + why;
-            return false;
-        }
-        line.line = l.number;
-        lines.push_back(std::move(line));
+    if (!ReadInputLines(recording, lines, why)) {
+        error = refused + why;
+        return false;
     }
     return true;
 }

@@ -34,6 +34,12 @@ class ReplayRunner final : public Frontend {
     ScenarioView* view_ = nullptr;
 };
 
+// The input lines of a parsed recording, checked whole: every line parses,
+// each checkpoint names the frame the lines before it reach, the frames add
+// up to the end line's, and that is at most kMostRecordedFrames. False with
+// one line in `error` ("line 12: ...").
+bool ReadInputLines(const Recording& recording, std::vector<InputLine>& lines, std::string& error);
+
 // Reads and checks a recording for this build: false with one line in
 // `error` when it cannot be replayed here (unreadable, cut short, another
 // format, simulation version or content).

@@ -138,6 +138,11 @@ TEST(Replay, AFileThatIsNotThisBuildsWholeRecordingIsRefusedInOneLine) {
          "it was recorded on other content (content hash 0123456789abcdef"},
         {"a broken input line", replaced("\nframes ", "\nframes many "), 2, "is not 'frames N'"},
         {"no recording at all", "frames 3\n", 2, "it is no steelstride recording"},
+        {"frames past its end", replaced("\nend 1300 ", "\nend 1299 "), 2,
+         "the recording ends after frame 1299, its input after frame 1300"},
+        {"a replay that would never end",
+         replaced("\nend 1300 ", "\nframes 9223372036854775000\nend 1300 "), 2,
+         "more than 160704000 frames in all"},
         {"a world that differs",
          text.substr(0, secondCheckpoint) + "checkpoint 1200 " + "00000000000000ff" +
              text.substr(secondCheckpoint + 32),
