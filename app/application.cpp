@@ -15,7 +15,7 @@ namespace {
 std::filesystem::path StorePath(const Options& o) {
     if (o.store) return *o.store;
     // A scenario or a monkey must never touch the player's own progress.
-    if (o.scenario || o.monkey) return {};
+    if (o.scenario || o.monkey || o.replay) return {};
     return SettingsStore::DefaultPath();
 }
 }  // namespace

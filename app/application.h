@@ -11,6 +11,8 @@
 
 namespace ss::app {
 
+class Recorder;
+
 class Application {
   public:
     // Headless runs and scenarios advance by this much per frame.
@@ -33,12 +35,17 @@ class Application {
     Engine& engine() { return engine_; }
     SettingsStore& store() { return *store_; }
     const Options& options() const { return options_; }
+    // What writes this run down, if anything does: front ends note the input
+    // they send and report every frame (app/replay/recorder.h).
+    Recorder* recorder() { return recorder_; }
+    void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
 
     // The content folder the game ships with.
     static std::string DefaultContentRoot();
 
   private:
     Options options_;
+    Recorder* recorder_ = nullptr;
     std::unique_ptr<SettingsStore> store_;
     // Declared after the store so it ends first: scripts may write settings
     // while they end.

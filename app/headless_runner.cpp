@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/application.h"
+#include "app/replay/recorder.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world_hash.h"
@@ -23,8 +24,11 @@ int HeadlessRunner::Run(Application& app) {
     auto previousTerm = std::signal(SIGTERM, RequestStop);
     const auto& frames = app.options().frames;
     int64_t n = 0;
-    for (; (!frames || n < *frames) && !stopRequested; ++n)
+    Recorder* recorder = app.recorder();
+    for (; (!frames || n < *frames) && !stopRequested; ++n) {
         app.engine().Frame(Application::kFrameTime);
+        if (recorder) recorder->FrameDone(app.engine());
+    }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
     // What CI and a person at a terminal can check a run by.

@@ -74,6 +74,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                     r.error = "--seed needs a whole number (0 or more), got '" + v + "'";
                 else
                     o.seed = n;
+                o.seedGiven = true;
             }
         } else if (name == "--store") {
             if (value(v)) o.store = v;
@@ -156,6 +157,19 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             }
         } else if (name == "--record") {
             if (value(v)) o.record = v;
+        } else if (name == "--replay") {
+            if (value(v)) o.replay = v;
+        } else if (name == "--crash-after-frames") {
+            int64_t n = 0;
+            if (value(v)) {
+                if (!Whole(v, n) || n < 1)
+                    r.error =
+                        "--crash-after-frames needs a whole number of frames (1 or more), "
+                        "got '" +
+                        v + "'";
+                else
+                    o.crashAfterFrames = n;
+            }
         } else if (name == "--skill") {
             if (value(v)) {
                 if (!game::SkillProfile::Named(v))
@@ -193,11 +207,32 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                   (o.headless   ? "--headless"
                    : o.scenario ? "--scenario"
                                 : "--window");
-    if (r.error.empty() && !o.autopilot && (o.level || o.levels != 1 || o.record))
-        r.error = "--level, --levels and --record go with --autopilot";
+    if (r.error.empty() && !o.autopilot && (o.level || o.levels != 1))
+        r.error = "--level and --levels go with --autopilot";
     if (r.error.empty() && !o.autopilot && o.skill) r.error = "--skill goes with --autopilot";
-    if (r.error.empty() && o.autopilot && !o.headless && (o.levels != 1 || o.record))
-        r.error = "--levels and --record go with --autopilot --headless";
+    if (r.error.empty() && o.autopilot && !o.headless && o.levels != 1)
+        r.error = "--levels goes with --autopilot --headless";
+    if (r.error.empty() && o.record && (o.scenario || o.screenshot || o.replay))
+        r.error = std::string("--record writes down a run of the game; it cannot be used with ") +
+                  (o.scenario     ? "--scenario"
+                   : o.screenshot ? "--screenshot"
+                                  : "--replay");
+    if (r.error.empty() && o.replay &&
+        (o.scenario || o.screenshot || o.autopilot || o.monkey || o.frames || o.store || o.scene ||
+         o.seedGiven || o.ads || o.platform))
+        r.error = std::string(
+                      "--replay plays the recorded run from its own start; it cannot be "
+                      "used with ") +
+                  (o.scenario     ? "--scenario"
+                   : o.screenshot ? "--screenshot"
+                   : o.autopilot  ? "--autopilot"
+                   : o.monkey     ? "--monkey"
+                   : o.frames     ? "--frames"
+                   : o.store      ? "--store"
+                   : o.scene      ? "--scene"
+                   : o.seedGiven  ? "--seed"
+                   : o.ads        ? "--ads"
+                                  : "--platform");
     if (r.error.empty() && o.autopilot && (o.scenario || o.screenshot || o.frames))
         r.error = std::string("--autopilot plays a session of its own; it cannot be used with ") +
                   (o.scenario     ? "--scenario"
@@ -217,7 +252,8 @@ std::string HelpText() {
            "                   [--content DIR] [--baked DIR] [--scenario FILE [--window]]\n"
            "                   [--monkey SECONDS] [--screenshot FILE] [--size WxH] [--ads MODE]\n"
            "                   [--platform NAME] [--autopilot [--level N] [--levels K]\n"
-           "                   [--record FILE] [--skill NAME]] [--fps] [--help]\n"
+           "                   [--skill NAME]] [--record FILE] [--replay FILE [--window]]\n"
+           "                   [--fps] [--help]\n"
            "\n"
            "  --headless       run without a window, at a fixed frame time of 1/60 s\n"
            "  --scene NAME     the scene to start in: a name or a build position (default 0)\n"
@@ -255,7 +291,11 @@ std::string HelpText() {
            "  --level N        with --autopilot: start at level N (1 to 20; default: the\n"
            "                   stored current level)\n"
            "  --levels K       with --autopilot --headless: play K levels in a row (default 1)\n"
-           "  --record FILE    with --autopilot --headless: write its touches as a scenario\n"
+           "  --record FILE    write the run down (window play, headless, autopilot,\n"
+           "                   monkey): its start, input and world hashes (docs/replay.md)\n"
+           "  --replay FILE    play a recorded run again headless (with --window, in a\n"
+           "                   window) and check every world hash; exits 0 when all match,\n"
+           "                   1 at the first that differs, 2 for a file it cannot replay\n"
            "  --skill NAME     with --autopilot: play as a novice, casual or expert player\n"
            "                   (default expert; see docs/autopilot.md)\n"
            "  --record-sound FILE\n"

@@ -46,11 +46,18 @@ struct Options {
     std::optional<std::string> platform;
     // The autopilot plays (headless): from launch through `levels` levels
     // in a row, starting at `level` (the number a player sees; none: the
-    // stored current level); `record` writes its touches as a scenario.
+    // stored current level).
     bool autopilot = false;
     std::optional<int> level;
     int levels = 1;
+    // Any run but a scenario or a screenshot is written down here
+    // (docs/replay.md); `replay` plays such a file again.
     std::optional<std::string> record;
+    std::optional<std::string> replay;
+    bool seedGiven = false;
+    // For tests of the crash-time recording only: a crash signal after that
+    // many frames (not in --help; docs/replay.md).
+    std::optional<int64_t> crashAfterFrames;
     // How well the autopilot plays: "novice", "casual" or "expert"
     // (default).
     std::optional<std::string> skill;

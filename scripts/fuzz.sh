@@ -13,7 +13,7 @@ seconds=${1:-10}
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(content_fuzz navmesh_fuzz scenario_fuzz settings_fuzz sound_recipe_fuzz wav_fuzz
-  ads_config_fuzz font_fuzz picture_fuzz template_fuzz scenario_run_fuzz)
+  ads_config_fuzz font_fuzz picture_fuzz template_fuzz scenario_run_fuzz recording_fuzz)
 
 # The seed folders of each target.
 seeds() {
@@ -30,6 +30,7 @@ seeds() {
     picture_fuzz) echo content/ui tests/fuzz/corpus/picture ;;
     template_fuzz) echo content/templates tests/fuzz/corpus/template ;;
     scenario_run_fuzz) echo tests/game/scenarios tests/fuzz/corpus/scenario ;;
+    recording_fuzz) echo tests/fuzz/corpus/recording ;;
     *) echo "fuzz.sh: no fuzz target named '$1'" >&2; return 1 ;;
   esac
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes tests/game/scenarios/wins_levels_1_and_2_by_play.scn: the autopilot
-# plays levels 1 and 2 from a fresh store with seed 1, and its touches (axis,
-# hold, release, press and wait lines only) become a scenario, with the
-# checks of both wins added: the proof that both levels are won by play. Run
+# plays levels 1 and 2 from a fresh store with seed 1, and the input lines of
+# its recording (--record: axis, hold, release, press and frames lines only)
+# become a scenario, with the checks of both wins added: the proof that both
+# levels are won by play. Run
 # this again whenever the world or the enemies change what happens in those
 # levels (the scenario then fails at its first check).
 set -euo pipefail
@@ -11,7 +12,7 @@ game=${1:-build/release/app/steelstride}
 out=tests/game/scenarios/wins_levels_1_and_2_by_play.scn
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$game" --autopilot --headless --levels 2 --seed 1 --store "$work/store.txt" --record "$work/touches.scn" \
+"$game" --autopilot --headless --levels 2 --seed 1 --store "$work/store.txt" --record "$work/play.rec" \
   | grep '^autopilot:' | tee "$work/summary.txt"
 {
   echo "# Levels 1 and 2 won by play: a session from launch through the menus and"
@@ -19,8 +20,16 @@ trap 'rm -rf "$work"' EXIT
   echo "# held and let go, presses on the interface, waits). The autopilot played"
   echo "# it with seed 1 and scripts/record-play.sh wrote it down."
   sed 's/^/# /' "$work/summary.txt"
-  # The level 1 win shows its panel before the pilot presses Next.
+  # The recording's header becomes the scenario's start (its store and first
+  # scene); its input lines are scenario lines as they stand; checkpoints and
+  # the end line are the replay's own. The level 1 win shows its panel before
+  # the pilot presses Next.
   awk '
+    /^steelstride recording / { header = 1; next }
+    header && /^store / { stores = stores $0 "\n"; next }
+    header && /^scene / { scene = $2; next }
+    header && /^input$/ { header = 0; printf "store-clear\n%sload %s\n", stores, scene; next }
+    header || /^(checkpoint|end|error|crash) / { next }
     /^press \/Canvas\/WinPanel\/Next$/ && !seen {
       print "expect active /Canvas/WinPanel"
       print "print UIManager.currentPoints"
@@ -29,7 +38,7 @@ trap 'rm -rf "$work"' EXIT
       seen = 1
     }
     !/^#/ { print }
-  ' "$work/touches.scn"
+  ' "$work/play.rec"
   echo "expect active /Canvas/WinPanel"
   echo "print GameManager.levelNo"
   echo "print UIManager.currentPoints"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "app/application.h"
 #include "app/autopilot/pilot_touch.h"
+#include "app/replay/input_lines.h"
+#include "app/replay/recorder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
@@ -17,7 +17,6 @@
 #include "engine/scene/world_hash.h"
 #include "engine/store/settings_store.h"
 #include "game/autopilot/autopilot.h"
-#include "game/autopilot/level_reached.h"
 
 namespace ss::app {
 
@@ -26,36 +25,6 @@ namespace {
 volatile std::sig_atomic_t autopilotStopRequested = 0;
 extern "C" void RequestAutopilotStop(int) {
     autopilotStopRequested = 1;
-}
-
-// A path as a scenario line writes it: quoted when it holds a space.
-std::string ScenarioPath(const std::string& path) {
-    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
-}
-
-std::string Seconds(int64_t frames) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g",
-                  static_cast<double>(frames) * Application::kFrameTime);
-    return text;
-}
-
-std::string Line(const game::PilotTouch& t) {
-    using Kind = game::PilotTouch::Kind;
-    switch (t.kind) {
-        case Kind::Axis: {
-            char value[32];
-            std::snprintf(value, sizeof value, "%g", static_cast<double>(t.value));
-            return "axis " + t.name + " " + value;
-        }
-        case Kind::Hold:
-            return "hold " + ScenarioPath(t.name);
-        case Kind::Release:
-            return "release " + ScenarioPath(t.name);
-        case Kind::Press:
-            return "press " + ScenarioPath(t.name);
-    }
-    return {};
 }
 
 std::string Summary(const game::Autopilot& pilot) {
@@ -78,54 +47,38 @@ std::string Summary(const game::Autopilot& pilot) {
 
 int AutopilotRunner::Run(Application& app) {
     Engine& engine = app.engine();
-    std::ofstream record;
-    if (record_) {
-        record.open(*record_, std::ios::trunc);
-        if (!record) {
-            std::cerr << "steelstride: cannot write the record file '" << *record_ << "'\n";
-            return 2;
-        }
-        record << "# A session the autopilot played, written down as a player's touches.\n"
-               << "store-clear\n";
-        // What a fresh store gained to open the first level played.
-        SettingsStore fresh{std::filesystem::path()};
-        for (const game::StoredKey& k : game::OpenLevelAsReached(fresh, level_))
-            record << "store " << k.key << " " << k.value << "\n";
-        record << "load 0\n";
-    }
+    Recorder* recorder = app.recorder();
     autopilotStopRequested = 0;
     auto previousInt = std::signal(SIGINT, RequestAutopilotStop);
     auto previousTerm = std::signal(SIGTERM, RequestAutopilotStop);
 
     game::Autopilot pilot(level_, skill_);
     std::vector<game::PilotTouch> touches;
-    int64_t frame = 0, written = 0;
-    int64_t levelFrom = 0;  // the frame the level being played began at
     int won = 0;
     bool lost = false;
-    for (; !autopilotStopRequested && !lost; ++frame) {
+    // A level's end takes one turn in which no frame runs; the recorder
+    // counts only the frames that do.
+    int64_t levelFrom = 0;  // the turn the level being played began at
+    for (int64_t turn = 0; !autopilotStopRequested && !lost; ++turn) {
         if (pilot.outcome() != game::Autopilot::Outcome::Playing) {
             std::cout << Summary(pilot) << std::endl;
             lost = pilot.outcome() == game::Autopilot::Outcome::Lost;
             if (!lost && ++won == levels_) break;
             if (!lost) pilot.Continue();
-            levelFrom = frame;
+            levelFrom = turn;
             continue;
         }
         // Each level has its own time: past it, the level is unfinished.
-        if (frame - levelFrom >= framesPerLevel_) break;
+        if (turn - levelFrom >= framesPerLevel_) break;
         touches.clear();
         pilot.Decide(engine, touches);
         for (const game::PilotTouch& t : touches) {
+            if (recorder) recorder->Note(TouchLine(t));
             SendPilotTouch(engine, t);
-            if (!record) continue;
-            if (frame > written) record << "wait " << Seconds(frame - written) << "\n";
-            written = frame;
-            record << Line(t) << "\n";
         }
         engine.Frame(Application::kFrameTime);
+        if (recorder) recorder->FrameDone(engine);
     }
-    if (record && frame > written) record << "wait " << Seconds(frame - written) << "\n";
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
     if (won < levels_ && !lost) std::cout << Summary(pilot) << std::endl;

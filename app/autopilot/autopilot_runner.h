@@ -2,10 +2,9 @@
 // Runs a session played by the autopilot, headless at the fixed frame time:
 // from launch through the menus to the end of one level. Its touches go
 // through the virtual input and the interface's pointer operations, as a
-// player's would; with a record file they are also written down as a
-// scenario that plays the same session again. Prints one summary line per
-// level and exits 0 when it won them all, 1 on a loss (or when a level runs
-// past its time, unfinished).
+// player's would, and the run's recorder (if any) writes them down. Prints
+// one summary line per level and exits 0 when it won them all, 1 on a loss
+// (or when a level runs past its time, unfinished).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,20 +22,14 @@ class AutopilotRunner final : public Frontend {
 
     // `level`: the level number a player sees to start at; `levels` in a
     // row, each won one continued by its win panel's Next.
-    AutopilotRunner(int level, int levels, std::optional<std::string> record,
-                    game::SkillProfile skill = game::SkillProfile::Expert(),
+    AutopilotRunner(int level, int levels, game::SkillProfile skill = game::SkillProfile::Expert(),
                     int64_t framesPerLevel = kMostFramesPerLevel)
-        : level_(level),
-          levels_(levels),
-          record_(std::move(record)),
-          skill_(skill),
-          framesPerLevel_(framesPerLevel) {}
+        : level_(level), levels_(levels), skill_(skill), framesPerLevel_(framesPerLevel) {}
     int Run(Application& app) override;
 
   private:
     int level_ = 0;
     int levels_ = 1;
-    std::optional<std::string> record_;
     game::SkillProfile skill_;
     int64_t framesPerLevel_ = kMostFramesPerLevel;
 };

@@ -1,5 +1,7 @@
 #include "app/monkey/monkey_hands.h"
 
+#include "app/replay/input_lines.h"
+#include "app/replay/recorder.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_input.h"
@@ -14,7 +16,31 @@ namespace {
 constexpr int kMonkeyPointer = 7;
 }  // namespace
 
-MonkeyHands::MonkeyHands(uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ull + 1) {}
+MonkeyHands::MonkeyHands(uint64_t seed, Recorder* recorder)
+    : state_(seed * 0x9e3779b97f4a7c15ull + 1), recorder_(recorder) {}
+
+void MonkeyHands::Pointer(Engine& engine, int phase, glm::vec2 at) {
+    using Phase = InputLine::Phase;
+    const auto p = static_cast<Phase>(phase);
+    if (recorder_) recorder_->Note(PointerLine(p, kMonkeyPointer, at));
+    PointerInput& pointer = UiSystem::Of(engine).pointer();
+    if (p == Phase::Down)
+        pointer.Down(kMonkeyPointer, at);
+    else if (p == Phase::Move)
+        pointer.Move(kMonkeyPointer, at);
+    else
+        pointer.Up(kMonkeyPointer, at);
+}
+
+void MonkeyHands::Axis(Engine& engine, const char* name, float value) {
+    if (recorder_) recorder_->Note(AxisLine(name, value));
+    engine.input().SetAxis(name, value);
+}
+
+void MonkeyHands::Button(Engine& engine, const char* name, bool down) {
+    if (recorder_) recorder_->Note(ButtonLine(name, down));
+    engine.input().SetButton(name, down);
+}
 
 // SplitMix64: the same numbers on every platform and standard library.
 uint64_t MonkeyHands::Next() {
@@ -49,9 +75,8 @@ void MonkeyHands::FindControls(Engine& engine) {
 }
 
 void MonkeyHands::BeforeFrame(Engine& engine) {
-    InputState& input = engine.input();
-    if (fireFrames_ > 0 && --fireFrames_ == 0) input.SetButton("FireBullets", false);
-    if (missileFrames_ > 0 && --missileFrames_ == 0) input.SetButton("FireMissile", false);
+    if (fireFrames_ > 0 && --fireFrames_ == 0) Button(engine, "FireBullets", false);
+    if (missileFrames_ > 0 && --missileFrames_ == 0) Button(engine, "FireMissile", false);
     if (touch_.down) {
         Continue(engine);
         return;
@@ -65,7 +90,6 @@ void MonkeyHands::BeforeFrame(Engine& engine) {
 }
 
 void MonkeyHands::Start(Engine& engine) {
-    InputState& input = engine.input();
     const int roll = Between(0, 99);
     if (roll < 60) {
         const glm::vec2 screen = UiSystem::Of(engine).screenPixels();
@@ -79,34 +103,34 @@ void MonkeyHands::Start(Engine& engine) {
         touch_.elapsed = 0;
         touch_.down = true;
         ++(drag ? counts_.drags : onControl ? counts_.taps : counts_.strayTaps);
-        UiSystem::Of(engine).pointer().Down(kMonkeyPointer, touch_.from);
+        Pointer(engine, static_cast<int>(InputLine::Phase::Down), touch_.from);
     } else if (roll < 80) {
         // Sometimes let go altogether.
         const bool still = Between(0, 4) == 0;
-        input.SetAxis("Horizontal", still ? 0.0f : Unit());
-        input.SetAxis("Vertical", still ? 0.0f : Unit());
+        const float h = still ? 0.0f : Unit();
+        Axis(engine, "Horizontal", h);
+        Axis(engine, "Vertical", still ? 0.0f : Unit());
         ++counts_.axes;
     } else if (roll < 94) {
-        input.SetButton("FireBullets", true);
+        Button(engine, "FireBullets", true);
         fireFrames_ = Between(1, 180);
         ++counts_.fire;
     } else {
-        input.SetButton("FireMissile", true);
+        Button(engine, "FireMissile", true);
         missileFrames_ = Between(1, 10);
         ++counts_.fire;
     }
 }
 
 void MonkeyHands::Continue(Engine& engine) {
-    PointerInput& pointer = UiSystem::Of(engine).pointer();
     ++touch_.elapsed;
     const float f = static_cast<float>(touch_.elapsed) / static_cast<float>(touch_.frames);
     const glm::vec2 at = touch_.from + (touch_.to - touch_.from) * (f < 1 ? f : 1.0f);
     if (touch_.elapsed < touch_.frames) {
-        if (touch_.to != touch_.from) pointer.Move(kMonkeyPointer, at);
+        if (touch_.to != touch_.from) Pointer(engine, static_cast<int>(InputLine::Phase::Move), at);
         return;
     }
-    pointer.Up(kMonkeyPointer, at);
+    Pointer(engine, static_cast<int>(InputLine::Phase::Up), at);
     touch_.down = false;
 }
 

@@ -15,6 +15,8 @@ class Engine;
 
 namespace ss::app {
 
+class Recorder;
+
 struct MonkeyCounts {
     uint64_t taps = 0;
     uint64_t drags = 0;
@@ -25,7 +27,8 @@ struct MonkeyCounts {
 
 class MonkeyHands {
   public:
-    explicit MonkeyHands(uint64_t seed);
+    // `recorder`, if any, writes down every touch the hands send.
+    explicit MonkeyHands(uint64_t seed, Recorder* recorder = nullptr);
     // Before each frame: goes on with what the hands are doing, or starts
     // something new when they are free.
     void BeforeFrame(Engine& engine);
@@ -48,6 +51,10 @@ class MonkeyHands {
     // Centres of the controls that take a pointer, topmost not checked: a
     // covered one gets nothing, as under a finger.
     void FindControls(Engine& engine);
+    // The touches, sent and written down.
+    void Pointer(Engine& engine, int phase, glm::vec2 at);
+    void Axis(Engine& engine, const char* name, float value);
+    void Button(Engine& engine, const char* name, bool down);
 
     uint64_t state_;
     Touch touch_;
@@ -56,6 +63,7 @@ class MonkeyHands {
     int missileFrames_ = 0;
     std::vector<glm::vec2> controls_;
     MonkeyCounts counts_;
+    Recorder* recorder_ = nullptr;
 };
 
 }  // namespace ss::app

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/monkey/monkey_hands.h"
+#include "app/replay/recorder.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world_hash.h"
@@ -36,7 +37,8 @@ constexpr size_t kErrorsKept = 5;
 
 int MonkeyRunner::Run(Application& app) {
     Engine& engine = app.engine();
-    MonkeyHands hands(seed_);
+    Recorder* recorder = app.recorder();
+    MonkeyHands hands(seed_, recorder);
     // Lines still reach the streams; errors are counted and dropped at once,
     // so a long run holds no growing record of its log.
     log::Capture capture(/*quiet=*/false);
@@ -54,6 +56,7 @@ int MonkeyRunner::Run(Application& app) {
     for (int64_t n = 1; n <= frames; ++n) {
         hands.BeforeFrame(engine);
         engine.Frame(Application::kFrameTime);
+        if (recorder) recorder->FrameDone(engine);
         for (const log::Line& line : capture.Lines()) {
             if (line.level != log::Level::Error) continue;
             ++errors;

@@ -20,7 +20,8 @@ glm::vec2 ShapeStick(glm::vec2 raw, float deadZone) {
     return raw / length * shaped;
 }
 
-WindowInput::WindowInput(Engine& engine) : engine_(engine), bound_(engine) {
+WindowInput::WindowInput(Engine& engine, bool openControllers) : engine_(engine), bound_(engine) {
+    if (!openControllers) return;
     // Controllers come and go as device events; those already plugged in
     // arrive as "added" events once the subsystem starts.
     controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -29,7 +30,8 @@ WindowInput::WindowInput(Engine& engine) : engine_(engine), bound_(engine) {
 }
 
 WindowInput::~WindowInput() {
-    for (Controller& c : controllers_) SDL_GameControllerClose(c.handle);
+    for (Controller& c : controllers_)
+        if (c.handle) SDL_GameControllerClose(c.handle);
     controllers_.clear();
     if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -299,13 +301,20 @@ void WindowInput::OpenController(int deviceIndex) {
     log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
 }
 
+void WindowInput::AttachController(SDL_JoystickID id) {
+    if (FindController(id)) return;
+    Controller c;
+    c.id = id;
+    controllers_.push_back(std::move(c));
+}
+
 void WindowInput::CloseController(SDL_JoystickID id) {
     auto it = std::find_if(controllers_.begin(), controllers_.end(),
                            [&](const Controller& c) { return c.id == id; });
     if (it == controllers_.end()) return;
     // What it held is let go, as if its buttons were released.
     const std::vector<HeldBy> held = it->held;
-    SDL_GameControllerClose(it->handle);
+    if (it->handle) SDL_GameControllerClose(it->handle);
     controllers_.erase(it);
     for (const HeldBy& h : held) GameKeyUp(h.key);
     PublishAxes();
@@ -341,12 +350,14 @@ void WindowInput::ControllerEvent(const SDL_Event& e, Requests& requests) {
         switch (e.caxis.axis) {
             case SDL_CONTROLLER_AXIS_LEFTX:
             case SDL_CONTROLLER_AXIS_LEFTY: {
-                const glm::vec2 raw(
-                    SDL_GameControllerGetAxis(c->handle, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
-                    // Pushing the stick up reads negative.
-                    -SDL_GameControllerGetAxis(c->handle, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
-                c->stick =
-                    ShapeStick(glm::clamp(raw, glm::vec2(-1.0f), glm::vec2(1.0f)), kStickDeadZone);
+                // From the events alone, not the pad's live state, so that a
+                // recording of them plays the same stick again.
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                    c->raw.x = e.caxis.value / 32767.0f;
+                else
+                    c->raw.y = -e.caxis.value / 32767.0f;  // pushing the stick up reads negative
+                c->stick = ShapeStick(glm::clamp(c->raw, glm::vec2(-1.0f), glm::vec2(1.0f)),
+                                      kStickDeadZone);
                 PublishAxes();
                 break;
             }

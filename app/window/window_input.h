@@ -30,7 +30,9 @@ class WindowInput {
     static constexpr float kStickDeadZone = 0.2f;
     static constexpr float kTriggerPress = 0.5f;
 
-    explicit WindowInput(Engine& engine);
+    // `openControllers` false: no device is opened (a replay, whose pads
+    // come as AttachController and recorded events).
+    explicit WindowInput(Engine& engine, bool openControllers = true);
     ~WindowInput();
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
@@ -54,6 +56,10 @@ class WindowInput {
     void KeyDown(SDL_Keycode key, uint16_t modifiers, Requests& requests);
     void KeyUp(SDL_Keycode key);
 
+    // A controller known by its instance id alone, with no device behind it:
+    // a recorded pad whose events are played again.
+    void AttachController(SDL_JoystickID id);
+
     glm::vec2 axes() const { return published_; }
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
@@ -67,6 +73,7 @@ class WindowInput {
     struct Controller {
         SDL_GameController* handle = nullptr;
         SDL_JoystickID id = -1;
+        glm::vec2 raw{0.0f};  // the left stick as its events last said, up positive
         glm::vec2 stick{0.0f};
         bool rightTrigger = false;
         bool leftTrigger = false;

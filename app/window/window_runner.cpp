@@ -8,6 +8,9 @@
 
 #include "app/application.h"
 #include "app/autopilot/pilot_touch.h"
+#include "app/replay/input_lines.h"
+#include "app/replay/recorder.h"
+#include "app/replay/replay_runner.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/window/frame_rate_label.h"
 #include "app/window/game_pause.h"
@@ -23,6 +26,7 @@
 #include "engine/render/ui_canvas.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/world_hash.h"
 #include "engine/ui/ui_system.h"
 #include "game/autopilot/autopilot.h"
 #include "game/settings/player_settings.h"
@@ -77,6 +81,47 @@ void HoldVideoForTheProcess() {
     (void)held;
 }
 
+// Each frame drawn into the window; a shot draws the same frame again
+// into a 1280 x 720 target, so pictures have one size whatever the window.
+class ScriptedView final : public ScenarioView {
+  public:
+    // `followWindow`: the interface takes the window's size (a scenario); a
+    // replay keeps the recorded one, which is part of what it replays.
+    ScriptedView(Engine& engine, Window& window, Renderer& renderer, glm::ivec2 size,
+                 bool followWindow = true)
+        : view_(engine),
+          window_(window),
+          renderer_(renderer),
+          size_(size),
+          followWindow_(followWindow) {}
+    void Frame(Engine& engine) override {
+        window_.PollEvents();  // keeps the window system answered; input is not read
+        const glm::ivec2 pixels = window_.drawableSize();
+        if (followWindow_) UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
+        engine.Frame(Application::kFrameTime);
+        view_.Draw(renderer_, pixels, nullptr, game::PlayerSettings::Of(engine).quality());
+        window_.SwapBuffers();
+    }
+    bool Shot(Engine& engine, const std::string& file, std::string& error) override {
+        const glm::ivec2 size = size_;
+        if (!target_) {
+            target_ = RenderTarget::Create(size, &error);
+            if (!target_) return false;
+        }
+        UiSystem::Of(engine).SetScreenPixels(glm::vec2(size));
+        view_.Draw(renderer_, size, &*target_, game::PlayerSettings::Of(engine).quality());
+        UiSystem::Of(engine).SetScreenPixels(glm::vec2(window_.drawableSize()));
+        return SavePng(renderer_.ReadPixels(&*target_), file, &error);
+    }
+
+  private:
+    SceneView view_;
+    Window& window_;
+    Renderer& renderer_;
+    std::optional<RenderTarget> target_;
+    glm::ivec2 size_;
+    bool followWindow_;
+};
 }  // namespace
 
 std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options) {
@@ -102,6 +147,17 @@ std::unique_ptr<Frontend> OpenScenarioWindowFrontend(const Options& options,
     return runner;
 }
 
+std::unique_ptr<Frontend> OpenReplayWindowFrontend(const Options& options,
+                                                   std::unique_ptr<ReplayRunner> replay) {
+    std::string error;
+    std::unique_ptr<WindowRunner> runner = WindowRunner::Open(options, &error);
+    if (!runner)
+        return std::make_unique<UnavailableWindow>("cannot show the replay in a window: " + error +
+                                                   " (under no display, run it in xvfb-run -a)");
+    runner->SetReplay(std::move(replay));
+    return runner;
+}
+
 std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::string* error) {
     HoldVideoForTheProcess();
     WindowOptions w;
@@ -109,7 +165,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::st
     w.height = options.size ? options.size->second : kHeight;
     w.hidden = options.screenshot.has_value();
     // A scenario draws as fast as it can: its frames keep the fixed frame time.
-    w.vsync = !options.screenshot && !options.scenario;
+    w.vsync = !options.screenshot && !options.scenario && !options.replay;
     std::unique_ptr<Window> window = Window::Open(w, error);
     if (!window) return nullptr;
     // SDL falls back to drawing offscreen where there is no display: good
@@ -139,6 +195,10 @@ void WindowRunner::SetScenario(std::unique_ptr<ScenarioRunner> scenario) {
     scenario_ = std::move(scenario);
 }
 
+void WindowRunner::SetReplay(std::unique_ptr<ReplayRunner> replay) {
+    replay_ = std::move(replay);
+}
+
 glm::ivec2 WindowRunner::PictureSize() const {
     return options_.size ? glm::ivec2(options_.size->first, options_.size->second)
                          : glm::ivec2(kWidth, kHeight);
@@ -146,48 +206,25 @@ glm::ivec2 WindowRunner::PictureSize() const {
 
 int WindowRunner::Run(Application& app) {
     if (scenario_) return Scripted(app);
+    if (replay_) return Replayed(app);
     return options_.screenshot ? Screenshot(app) : Interactive(app);
 }
 
 int WindowRunner::Scripted(Application& app) {
-    // Each frame drawn into the window; a shot draws the same frame again
-    // into a 1280 x 720 target, so pictures have one size whatever the window.
-    class View final : public ScenarioView {
-      public:
-        View(Engine& engine, Window& window, Renderer& renderer, glm::ivec2 size)
-            : view_(engine), window_(window), renderer_(renderer), size_(size) {}
-        void Frame(Engine& engine) override {
-            window_.PollEvents();  // keeps the window system answered; input is not read
-            const glm::ivec2 pixels = window_.drawableSize();
-            UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
-            engine.Frame(Application::kFrameTime);
-            view_.Draw(renderer_, pixels, nullptr, game::PlayerSettings::Of(engine).quality());
-            window_.SwapBuffers();
-        }
-        bool Shot(Engine& engine, const std::string& file, std::string& error) override {
-            const glm::ivec2 size = size_;
-            if (!target_) {
-                target_ = RenderTarget::Create(size, &error);
-                if (!target_) return false;
-            }
-            UiSystem::Of(engine).SetScreenPixels(glm::vec2(size));
-            view_.Draw(renderer_, size, &*target_, game::PlayerSettings::Of(engine).quality());
-            UiSystem::Of(engine).SetScreenPixels(glm::vec2(window_.drawableSize()));
-            return SavePng(renderer_.ReadPixels(&*target_), file, &error);
-        }
-
-      private:
-        SceneView view_;
-        Window& window_;
-        Renderer& renderer_;
-        std::optional<RenderTarget> target_;
-        glm::ivec2 size_;
-    };
     window_->SetTitle("Steelstride: " + *options_.scenario);
-    View view(app.engine(), *window_, *renderer_, PictureSize());
+    ScriptedView view(app.engine(), *window_, *renderer_, PictureSize());
     scenario_->SetView(&view);
     const int result = scenario_->Run(app);
     scenario_->SetView(nullptr);
+    return result;
+}
+
+int WindowRunner::Replayed(Application& app) {
+    window_->SetTitle("Steelstride: replay of " + replay_->file());
+    ScriptedView view(app.engine(), *window_, *renderer_, PictureSize(), /*followWindow=*/false);
+    replay_->SetView(&view);
+    const int result = replay_->Run(app);
+    replay_->SetView(nullptr);
     return result;
 }
 
@@ -245,15 +282,21 @@ bool IsPlayerInput(const SDL_Event& e) {
 int WindowRunner::Interactive(Application& app) {
     using Clock = std::chrono::steady_clock;
     Engine& engine = app.engine();
-    // Real time drives the frames, so background loads get their time
-    // budget back from the repeatable headless pace.
-    engine.scenes().SetRepeatableLoads(0);
+    Recorder* recorder = app.recorder();
+    // The simulation is the headless one: fixed steps of the headless frame
+    // time, as many as the real clock has owed since the last (at most
+    // kMostStepsPerDraw, so a stall slows the game instead of racing it),
+    // and background loads at the repeatable pace. A window run is then a
+    // recording that replays headless bit for bit (docs/replay.md).
     window_->SetTitle("Steelstride");
 
     AudioSystem& audio = AudioSystem::Of(engine);
     const std::filesystem::path sounds = engine.scenes().contentRoot();
     if (!sounds.empty() && sounds != audio.contentRoot()) audio.SetContentRoot(sounds);
     audio.PreloadAll();
+    // The frames, not the device's clock, say when a sound ends: the same as
+    // headless, so the run replays.
+    audio.mixer().LetFramesLead(true);
     audio.mixer().OpenDevice();  // says why when there is none; the game then plays silently
 
     SceneView view(engine);
@@ -274,52 +317,87 @@ int WindowRunner::Interactive(Application& app) {
         window_->SetTitle("Steelstride (autopilot: press any key to play)");
     }
     std::vector<game::PilotTouch> touches;
+    auto send = [&](const game::PilotTouch& t) {
+        if (recorder) recorder->Note(TouchLine(t));
+        SendPilotTouch(engine, t);
+    };
     auto takeOver = [&] {
         touches.clear();
         pilot->LetGo(touches);
-        for (const game::PilotTouch& t : touches) SendPilotTouch(engine, t);
+        for (const game::PilotTouch& t : touches) send(t);
         pilot.reset();
         window_->SetTitle("Steelstride");
         log::Info("autopilot: a player took over");
     };
 
+    constexpr int kMostStepsPerDraw = 4;
+    double owed = Application::kFrameTime;  // the first frame steps at once
     Clock::time_point last = Clock::now();
+    glm::ivec2 screen{0}, units{0};
     const std::optional<int64_t> frames = options_.frames;
-    for (int64_t n = 0; !frames || n < *frames; ++n) {
+    int64_t stepped = 0;
+    while (!frames || stepped < *frames) {
         WindowInput::Requests requests;
         window_->PollEvents([&](const SDL_Event& e) {
             // Before the event is handled, so the player's own first touch counts.
             if (pilot && IsPlayerInput(e)) takeOver();
+            if (recorder) {
+                if (e.type == SDL_CONTROLLERDEVICEADDED) {
+                    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+                    const int before = input.controllerCount();
+                    input.Handle(e, requests);
+                    if (input.controllerCount() > before) recorder->Note(PadAddedLine(id));
+                    return;
+                }
+                if (std::optional<std::string> line = WindowEventLine(e)) recorder->Note(*line);
+            }
             input.Handle(e, requests);
         });
         if (window_->closeRequested()) break;
         // F11 and the settings screen both change the stored choice; the
         // window follows it, from the first frame on.
-        if (requests.toggleFullscreen) settings.Step(game::Setting::Fullscreen, 1);
+        if (requests.toggleFullscreen) {
+            if (recorder) recorder->Note(kFullscreenLine);
+            settings.Step(game::Setting::Fullscreen, 1);
+        }
         if (requests.toggleFrameRate) frameRate.Toggle();
         if (settings.fullscreen() != window_->fullscreen())
             window_->SetFullscreen(settings.fullscreen());
         const glm::ivec2 pixels = window_->drawableSize();
-        input.SetWindowSize(window_->size(), pixels);
-        UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
+        if (pixels != screen || window_->size() != units) {
+            screen = pixels;
+            units = window_->size();
+            if (recorder) recorder->Note(ScreenLine(screen, units));
+            input.SetWindowSize(units, pixels);
+            UiSystem::Of(engine).SetScreenPixels(glm::vec2(pixels));
+        }
         if (window_->focusLost()) {
+            if (recorder) recorder->Note(kFocusLostLine);
             input.ReleaseAll();
             PauseGame(engine);
         }
 
-        if (pilot) {
-            // Attract mode goes on from level to level, won or lost.
-            pilot->Continue();
-            touches.clear();
-            pilot->Decide(engine, touches);
-            for (const game::PilotTouch& t : touches) SendPilotTouch(engine, t);
-        }
-
         const Clock::time_point now = Clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
+        const double drawn = std::chrono::duration<double>(now - last).count();
+        owed += drawn;
         last = now;
-        frameRate.Frame(dt);
-        engine.Frame(dt > 0.0 ? dt : Application::kFrameTime);
+        // The reading counts what the screen shows: one drawn frame a pass.
+        frameRate.Frame(drawn);
+        owed = std::min(owed, kMostStepsPerDraw * Application::kFrameTime);
+        // The tolerance keeps a 60 Hz display at one step a draw.
+        for (; owed >= Application::kFrameTime * 0.999 && (!frames || stepped < *frames);
+             owed -= Application::kFrameTime, ++stepped) {
+            if (pilot) {
+                // Attract mode goes on from level to level, won or lost.
+                pilot->Continue();
+                touches.clear();
+                pilot->Decide(engine, touches);
+                for (const game::PilotTouch& t : touches) send(t);
+            }
+            engine.Frame(Application::kFrameTime);
+            if (recorder) recorder->FrameDone(engine);
+        }
+        owed = std::max(owed, 0.0);
 
         if (window_->minimized()) {
             // Nothing to show: keep the game turning slowly, not the CPU.
@@ -337,8 +415,11 @@ int WindowRunner::Interactive(Application& app) {
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                     std::chrono::duration<double>(1.0 / rate)));
     }
+    // Written down too: letting go moves the on-screen controls back.
+    if (recorder) recorder->Note(kLetGoLine);
     input.ReleaseAll();
     audio.mixer().CloseDevice();
+    log::Info(WorldHashLine(engine));
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The game in a window: real-clock frames, each drawn through the scene
-// renderer and presented; input from the window goes to the engine before
-// each frame (window_input.h); sound plays through the SDL device. The
+// The game in a window: the headless simulation's fixed steps, as many as
+// the real clock owes, then drawn through the scene renderer and presented;
+// input from the window goes to the engine before the steps
+// (window_input.h), and the run's recorder writes it down; sound plays
+// through the SDL device. The
 // window is resizable, F11 or Alt+Enter toggles full screen, and when it
 // loses focus every pointer and key is let go and the game pauses through
 // its pause panel (game_pause.h).
@@ -30,6 +32,7 @@ class Window;
 namespace ss::app {
 
 class ScenarioRunner;
+class ReplayRunner;
 
 class WindowRunner final : public Frontend {
   public:
@@ -44,6 +47,8 @@ class WindowRunner final : public Frontend {
     int Run(Application& app) override;
     // Runs `scenario` in this window instead of the game's own loop.
     void SetScenario(std::unique_ptr<ScenarioRunner> scenario);
+    // Shows `replay` in this window, as a scenario is shown.
+    void SetReplay(std::unique_ptr<ReplayRunner> replay);
 
   private:
     WindowRunner(const Options& options, std::unique_ptr<Window> window,
@@ -51,6 +56,7 @@ class WindowRunner final : public Frontend {
     int Interactive(Application& app);
     int Screenshot(Application& app);
     int Scripted(Application& app);
+    int Replayed(Application& app);
     // The size of pictures: --size, or 1280 x 720.
     glm::ivec2 PictureSize() const;
 
@@ -59,6 +65,7 @@ class WindowRunner final : public Frontend {
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ScenarioRunner> scenario_;
+    std::unique_ptr<ReplayRunner> replay_;
 };
 
 // The window front end for `options`, or, when no window can be opened:
@@ -69,5 +76,7 @@ std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options);
 // and fails when no window can be opened.
 std::unique_ptr<Frontend> OpenScenarioWindowFrontend(const Options& options,
                                                      std::unique_ptr<ScenarioRunner> scenario);
+std::unique_ptr<Frontend> OpenReplayWindowFrontend(const Options& options,
+                                                   std::unique_ptr<ReplayRunner> replay);
 
 }  // namespace ss::app

@@ -174,6 +174,7 @@ void Mixer::StartVoice(int index, uint32_t source, ClipPtr clip, bool main, floa
     v.samples = clip->samples.data();
     v.length = clip->samples.size();
     v.position = 0;
+    v.heard = 0;
     v.volumeScale = volumeScale;
     v.serial = nextSerial_++;
     v.gain = TargetGain(v);
@@ -240,7 +241,7 @@ void Mixer::Advance(double seconds) {
     // main thread; the array lives on the stack, so this allocates nothing.
     std::array<ClipPtr, kMaxVoices> released;
     std::lock_guard lock(mutex_);
-    if (!device_ && seconds > 0 && std::isfinite(seconds)) {
+    if ((!device_ || framesLead_) && seconds > 0 && std::isfinite(seconds)) {
         pendingFrames_ += seconds * kSampleRate;
         // The small allowance absorbs rounding in frame times such as 1/60 s,
         // so that 60 frames of it make exactly one second of frames.
@@ -254,7 +255,7 @@ void Mixer::Advance(double seconds) {
         for (Voice& v : voices_) {
             if (capture_) break;
             if (!v.active) continue;
-            v.gain = TargetGain(v);
+            if (!device_) v.gain = TargetGain(v);  // the device eases its own
             v.position += frames * sources_[v.source].settings.pitch;
             if (v.position < static_cast<double>(v.length)) continue;
             if (Loops(v)) {
@@ -344,6 +345,11 @@ glm::vec2 Mixer::Pan(SoundSourceId id) const {
     return s ? PanLocked(*s) : glm::vec2(0.70710678f, 0.70710678f);
 }
 
+void Mixer::LetFramesLead(bool lead) {
+    std::lock_guard lock(mutex_);
+    framesLead_ = lead;
+}
+
 void Mixer::MixChunk(float* left, float* right, int frames) {
     std::fill(left, left + frames, 0.0f);
     if (right) std::fill(right, right + frames, 0.0f);
@@ -352,6 +358,10 @@ void Mixer::MixChunk(float* left, float* right, int frames) {
         // A moving source's pan changes per chunk (12 ms), which is smooth
         // enough for anything the game moves.
         const glm::vec2 pan = right ? PanLocked(sources_[v.source]) : glm::vec2(1.0f, 0.0f);
+        if (framesLead_) {
+            MixHeard(v, pan, left, right, frames);
+            continue;
+        }
         const double step = sources_[v.source].settings.pitch;
         const bool loops = Loops(v);
         const float target = TargetGain(v);
@@ -376,6 +386,26 @@ void Mixer::MixChunk(float* left, float* right, int frames) {
                 v.position = std::fmod(v.position, length);
             }
         }
+    }
+}
+
+void Mixer::MixHeard(Voice& v, glm::vec2 pan, float* left, float* right, int frames) {
+    // The frames end the sound; past its end the device only falls silent.
+    const double step = sources_[v.source].settings.pitch;
+    const bool loops = Loops(v);
+    const float target = TargetGain(v);
+    const double length = static_cast<double>(v.length);
+    for (int i = 0; i < frames && v.heard < length; ++i) {
+        const size_t k = static_cast<size_t>(v.heard);
+        const float frac = static_cast<float>(v.heard - static_cast<double>(k));
+        const float a = v.samples[k];
+        const float b = k + 1 < v.length ? v.samples[k + 1] : (loops ? v.samples[0] : 0.0f);
+        v.gain += (target - v.gain) * kGainEase;
+        const float x = (a + (b - a) * frac) * v.gain;
+        left[i] += x * pan.x;
+        if (right) right[i] += x * pan.y;
+        v.heard += step;
+        if (v.heard >= length && loops) v.heard = std::fmod(v.heard, length);
     }
 }
 

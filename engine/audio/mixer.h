@@ -94,8 +94,15 @@ class Mixer {
 
     // Silent back end: moves every voice on by `seconds` of real (unscaled)
     // time, as the device would have. With a device open this only releases
-    // the clips of finished sounds. Call once per frame on the main thread.
+    // the clips of finished sounds, unless the frames lead. Call once per
+    // frame on the main thread.
     void Advance(double seconds);
+    // With `lead`, the frames move the play state (what plays, how far, when
+    // it ends) even with a device open, and the device renders each sound
+    // from a cursor of its own: the game then sees the same sounds start and
+    // end as headless, whatever the device's timing, so a window run replays
+    // headless. A sound the device is behind on ends with its frames.
+    void LetFramesLead(bool lead);
 
     // Mixes the next frames into interleaved `out` (every channel gets the same
     // signal) and moves the voices on. The output never leaves -1..1.
@@ -162,6 +169,7 @@ class Mixer {
         const float* samples = nullptr;
         size_t length = 0;
         double position = 0;  // in clip samples
+        double heard = 0;     // the device's own cursor while the frames lead
         float volumeScale = 1.0f;
         float gain = 0.0f;  // current, eased towards the target to avoid clicks
         uint64_t serial = 0;
@@ -182,6 +190,7 @@ class Mixer {
     void MixChunk(float* left, float* right, int frames);
     glm::vec2 PanLocked(const Source& s) const;
     void MixLocked(std::span<float> out, int channels);
+    void MixHeard(Voice& v, glm::vec2 pan, float* left, float* right, int frames);
 
     mutable std::mutex mutex_;
     std::vector<Source> sources_;
@@ -196,6 +205,7 @@ class Mixer {
     uint64_t nextSerial_ = 1;
     std::vector<float>* capture_ = nullptr;
     double pendingFrames_ = 0;  // fraction of an output frame not yet advanced
+    bool framesLead_ = false;
     float master_ = 1.0f;
     float effects_ = 1.0f;
     float music_ = 1.0f;

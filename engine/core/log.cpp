@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -10,6 +11,7 @@ std::mutex& Mutex() {
     static std::mutex m;
     return m;
 }
+std::atomic<uint64_t> errors{0};
 Capture*& Current() {
     static Capture* current = nullptr;
     return current;
@@ -39,6 +41,7 @@ size_t Capture::Count(std::string_view fragment) const {
 }
 
 void Write(Level level, std::string_view text) {
+    if (level == Level::Error) errors.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(Mutex());
     Capture* capture = Current();
     if (capture) capture->lines_.push_back({level, std::string(text)});
@@ -47,6 +50,10 @@ void Write(Level level, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+}
+
+uint64_t ErrorCount() {
+    return errors.load(std::memory_order_relaxed);
 }
 
 void Info(std::string_view text) {

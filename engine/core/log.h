@@ -1,6 +1,7 @@
 #pragma once
 // Plain log lines, ordinary and error. Ordinary lines go to standard output,
 // errors to standard error. Tests install a capture to read what was logged.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,9 @@ class Capture {
 };
 
 void Write(Level level, std::string_view text);
+
+// Error lines logged since the program started, captured or not: a front end
+// compares it between frames to learn that something went wrong.
+uint64_t ErrorCount();
 
 }  // namespace ss::log

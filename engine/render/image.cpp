@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 
 namespace ss {
 
@@ -93,9 +94,21 @@ bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
         if (error) *error = path + ": no picture to save";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        if (error) *error = path + ": cannot write the PNG file";
+    // Encoded in memory, then written with every write and the close checked:
+    // stb's own file writer would report a full disk as success.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        if (error) *error = path + ": cannot encode the PNG";
+        return false;
+    }
+    std::string why;
+    if (!file_write::IsWritablePath(path, why) || !file_write::WriteAll(path, png, why)) {
+        if (error) *error = path + ": cannot write the PNG file: " + why;
         return false;
     }
     return true;

@@ -42,6 +42,8 @@ class SettingsStore {
     void DeleteAll();
 
     const std::string& Path() const { return path_; }
+    // Every key and its value, in key order (a recording starts from them).
+    const settings_format::Values& values() const { return values_; }
 
     // A settings file holds a few dozen keys; anything larger is damaged.
     static constexpr size_t kMaxFileBytes = 1u << 20;

@@ -232,9 +232,9 @@ TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
     EXPECT_GT(spells, 0) << "a crowd came on at least one of the seeds";
 }
 
-TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
+TEST(Autopilot, ItsRecordPlaysTheSameWinAgainByTouchesAlone) {
     TempDir dir;
-    const std::string record = dir.Path("touches.scn");
+    const std::string record = dir.Path("play.rec");
     const RunResult first = RunBinary({"--autopilot", "--headless", "--level", "1", "--store",
                                        dir.Path("a.txt"), "--record", record});
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
@@ -243,29 +243,28 @@ TEST(Autopilot, ItsRecordPlaysTheSameWinAgainAsAScenarioOfTouches) {
         RunBinary({"--autopilot", "--headless", "--level", "1", "--store", dir.Path("b.txt")});
     EXPECT_EQ(SummaryOf(again.out), SummaryOf(first.out));
 
+    // Between its header and its end line the record holds a player's
+    // touches and the frames between them, and the replay's checkpoints.
     std::ifstream in(record);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::istringstream lines(text.str());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
+    bool input = false, ended = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!input) {
+            input = line == "input";
+            continue;
+        }
         const std::string word = line.substr(0, line.find(' '));
+        if (word == "end") ended = true;
         EXPECT_TRUE(word == "axis" || word == "hold" || word == "release" || word == "press" ||
-                    word == "wait" || word == "store-clear" || word == "load")
+                    word == "frames" || word == "checkpoint" || word == "end")
             << line;
     }
-    // Level 1 opens to every player; its points are in the summary.
-    const std::string summary = SummaryOf(first.out);
-    const size_t p = summary.find("points ");
-    ASSERT_NE(p, std::string::npos) << summary;
-    const std::string points = summary.substr(p + 7, summary.find(';', p) - p - 7);
-    const std::string replay = dir.Write(
-        "replay.scn",
-        text.str() + "expect active /Canvas/WinPanel\nexpect UIManager.currentPoints == " + points +
-            "\nexpect store UnlockedLevels == 1\n");
-    const RunResult r = RunBinary({"--headless", "--scenario", replay});
+    EXPECT_TRUE(ended);
+    // Played again from the record alone, it ends in the same world.
+    const RunResult r = RunBinary({"--replay", record});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
+    const size_t hash = first.out.find("world hash: ");
+    ASSERT_NE(hash, std::string::npos) << first.out;
+    EXPECT_NE(r.out.find(first.out.substr(hash, 28)), std::string::npos) << r.out;
 }
 
 // A session started at level 4 opens it as a player who got there has it:

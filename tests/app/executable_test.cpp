@@ -38,9 +38,18 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
         {{"--autopilot", "--level", "0"}, "--level needs a whole number from 1 to 20, got '0'"},
         {{"--autopilot", "--level", "21"}, "--level needs a whole number from 1 to 20, got '21'"},
         {{"--autopilot", "--levels", "two"}, "--levels needs a whole number from 1 to 20"},
-        {{"--autopilot", "--levels", "2"}, "--levels and --record go with --autopilot --headless"},
-        {{"--level", "3"}, "--level, --levels and --record go with --autopilot"},
-        {{"--record", "x.scn"}, "--level, --levels and --record go with --autopilot"},
+        {{"--autopilot", "--levels", "2"}, "--levels goes with --autopilot --headless"},
+        {{"--level", "3"}, "--level and --levels go with --autopilot"},
+        {{"--record", "x.txt", "--scenario", "x"},
+         "--record writes down a run of the game; it "
+         "cannot be used with --scenario"},
+        {{"--record", "x.txt", "--screenshot", "x.png"}, "it cannot be used with --screenshot"},
+        {{"--replay", "x.txt", "--record", "y.txt"}, "it cannot be used with --replay"},
+        {{"--replay", "x.txt", "--store", "s.txt"},
+         "--replay plays the recorded run from its own start; it cannot be used with --store"},
+        {{"--replay", "x.txt", "--seed", "4"}, "it cannot be used with --seed"},
+        {{"--replay", "x.txt", "--autopilot"}, "it cannot be used with --autopilot"},
+        {{"--crash-after-frames", "0"}, "--crash-after-frames needs a whole number of frames"},
         {{"--autopilot", "--scenario", "x"}, "it cannot be used with --scenario"},
         {{"--autopilot", "--frames", "9"}, "it cannot be used with --frames"},
         {{"--monkey", "0"}, "--monkey needs seconds of play, more than 0 and at most 86400"},
@@ -71,7 +80,8 @@ TEST(Executable, HelpListsEveryOption) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--headless", "--window", "--scene", "--frames", "--seed", "--store",
                                "--content", "--scenario", "--ads", "--platform", "--autopilot",
-                               "--safe-area", "--level", "--levels", "--record", "--help"})
+                               "--safe-area", "--level", "--levels", "--record", "--replay",
+                               "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

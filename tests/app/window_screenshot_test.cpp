@@ -295,9 +295,10 @@ TEST(WindowScreenshot, FailuresAreReportedAndExitNonZero) {
     EXPECT_NE(r.err.find("--screenshot draws in a window"), std::string::npos) << r.err;
     r = RunBinary({"--screenshot", dir.Path("no/such/folder/x.png"), "--store",
                    dir.Path("store.txt"), "--frames", "1"});
-    if (NoWindow(r)) GTEST_SKIP() << "no window can be opened here";
-    EXPECT_EQ(r.exitCode, 1);
+    // A folder that is not there is a bad path, refused before anything runs.
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("no/such/folder/x.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
 }
 
 }  // namespace

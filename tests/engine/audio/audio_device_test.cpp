@@ -113,3 +113,44 @@ TEST(AudioDevice, WritesTheMixToTheOutput) {
 
 }  // namespace
 }  // namespace ss
+
+namespace ss {
+namespace {
+
+// With the frames leading, a device open changes nothing the game sees: a
+// sound starts, runs and ends with the frames exactly as on the silent
+// mixer, however far the device's own thread has played it.
+TEST(AudioDevice, WhenTheFramesLeadSoundsEndWithTheFramesAsHeadless) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Case {
+        double seconds;
+        float pitch;
+        bool loop;
+    };
+    for (const Case c : {Case{0.1, 1.0f, false}, Case{0.25, 2.0f, false}, Case{0.05, 1.0f, true}}) {
+        SCOPED_TRACE(c.seconds);
+        Mixer silent, device;
+        device.LetFramesLead(true);
+        ASSERT_TRUE(device.OpenDevice());
+        SoundSourceId a = silent.CreateSource(), b = device.CreateSource();
+        for (auto [mixer, id] : {std::pair{&silent, a}, std::pair{&device, b}}) {
+            mixer->SetClip(id, test::ConstantClip(c.seconds));
+            mixer->SetPitch(id, c.pitch);
+            mixer->SetLoop(id, c.loop);
+            ASSERT_TRUE(mixer->Play(id));
+        }
+        for (int frame = 1; frame <= 30; ++frame) {
+            // The device's thread gets its chance to run between frames.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            silent.Advance(1.0 / 60);
+            device.Advance(1.0 / 60);
+            ASSERT_EQ(device.IsPlaying(b), silent.IsPlaying(a)) << "frame " << frame;
+            ASSERT_EQ(device.Time(b), silent.Time(a)) << "frame " << frame;
+        }
+        EXPECT_EQ(device.IsPlaying(b), c.loop);
+        device.CloseDevice();
+    }
+}
+
+}  // namespace
+}  // namespace ss
