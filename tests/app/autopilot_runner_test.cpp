@@ -64,8 +64,7 @@ Session PlayTwoLevels(const TempDir& dir, const std::string& content, int64_t fr
     {
         app::Application app(options);
         if (app.Init() && app.LoadStartScene()) {
-            app::AutopilotRunner runner(1, 2, std::nullopt, game::SkillProfile::Expert(),
-                                        framesPerLevel);
+            app::AutopilotRunner runner(1, 2, game::SkillProfile::Expert(), framesPerLevel);
             s.exitCode = runner.Run(app);
         }
     }

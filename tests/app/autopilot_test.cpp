@@ -136,7 +136,10 @@ std::vector<RecordedTouch> TouchesOf(const std::vector<std::string>& lines) {
         const std::string word = line.substr(0, space);
         std::string rest = line.substr(space + 1);
         if (rest.size() > 1 && rest.front() == '"') rest = rest.substr(1, rest.size() - 2);
-        if (word == "wait")
+        // A recording counts time in frames of 1/60 s.
+        if (word == "frames")
+            now += std::stod(rest) / 60.0;
+        else if (word == "wait")
             now += std::stod(rest);
         else if (word == "press" || word == "hold" || word == "release")
             touches.push_back({now, word, rest, i});
@@ -159,7 +162,7 @@ TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
     for (const char* seed : {"1", "2", "3"}) {
         SCOPED_TRACE(std::string("seed ") + seed);
         TempDir dir;
-        const std::string record = dir.Path("touches.scn");
+        const std::string record = dir.Path("session.rec");
         const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "16", "--seed", seed,
                                        "--store", dir.Path("s.txt"), "--record", record});
         ASSERT_NE(SummaryOf(r.out).find("autopilot: level 16 "), std::string::npos)
@@ -209,19 +212,30 @@ TEST(Autopilot, CallsTheBeastForACrowdAndFightsWithItsOwnControls) {
         }
 
         // Played again up to the last spell with checks at each press of
-        // BEAST: going in on 50 health or more, coming out of the croc.
-        // The record starts from a cleared store, but level 16 lies past the
-        // padlocks: the autopilot opened it in the store before the game
-        // began, so the replay does the same.
-        std::string probed;
+        // BEAST: going in on 50 health or more, coming out of the croc. The
+        // recording's header becomes the scenario's start (its store, the
+        // padlocks and powers of level 16 included, and its first scene);
+        // its input lines are scenario lines as they stand.
+        std::string probed, stores, scene = "0";
+        bool header = true;
         const size_t last = outPresses.empty() ? 0 : outPresses.back();
         for (size_t i = 0; i <= last && !outPresses.empty(); ++i) {
-            if (i > 0 && lines[i - 1] == "store-clear") probed += "store UnlockedLevels 15\n";
+            const std::string& l = lines[i];
+            if (header) {
+                if (l.rfind("store ", 0) == 0) stores += l + "\n";
+                if (l.rfind("scene ", 0) == 0) scene = l.substr(6);
+                if (l == "input") {
+                    header = false;
+                    probed += "store-clear\n" + stores + "load " + scene + "\n";
+                }
+                continue;
+            }
+            if (l.rfind("checkpoint ", 0) == 0) continue;
             if (std::find(inPresses.begin(), inPresses.end(), i) != inPresses.end())
                 probed += "expect GameManager.playerHealth >= 50\n";
             if (std::find(outPresses.begin(), outPresses.end(), i) != outPresses.end())
                 probed += "expect active /Players/CrocSlot/Rhino\n";
-            probed += lines[i] + "\n";
+            probed += l + "\n";
         }
         if (outPresses.empty()) continue;
         const RunResult again = RunBinary(
@@ -268,24 +282,21 @@ TEST(Autopilot, ItsRecordPlaysTheSameWinAgainByTouchesAlone) {
 }
 
 // A session started at level 4 opens it as a player who got there has it:
-// the padlocks and the powers the starts of levels 1 to 3 granted. Its record
-// writes the same into the store after clearing it, so it plays the session
-// again from a fresh store.
+// the padlocks and the powers the starts of levels 1 to 3 granted. Its
+// recording starts from that store, so it plays the session again exactly.
 TEST(Autopilot, ALaterLevelStartsWithThePowersOfTheLevelsBeforeItAndItsRecordReplays) {
     TempDir dir;
-    const std::string record = dir.Path("touches.scn");
+    const std::string record = dir.Path("session.rec");
     const RunResult first = RunBinary({"--autopilot", "--headless", "--level", "4", "--seed", "1",
                                        "--store", dir.Path("s.txt"), "--record", record});
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     std::ifstream in(record);
-    std::vector<std::string> head;
-    for (std::string line; head.size() < 7 && std::getline(in, line);)
-        if (line.empty() || line[0] != '#') head.push_back(line);
-    const std::vector<std::string> want = {"store-clear",         "store UnlockedLevels 3",
-                                           "store RobPower0 1",   "store RoboStrength 1",
-                                           "store UnlockAnim0 1", "load 0"};
-    head.resize(want.size());
-    EXPECT_EQ(head, want);
+    std::vector<std::string> stored;
+    for (std::string line; std::getline(in, line) && line != "input";)
+        if (line.rfind("store ", 0) == 0) stored.push_back(line);
+    const std::vector<std::string> want = {"store RobPower0 1", "store RoboStrength 1",
+                                           "store UnlockAnim0 1", "store UnlockedLevels 3"};
+    EXPECT_EQ(stored, want);
     // The game saved over what was opened: level 4 is won and level 5 open.
     std::ifstream saved(dir.Path("s.txt"));
     std::stringstream store;
@@ -293,15 +304,9 @@ TEST(Autopilot, ALaterLevelStartsWithThePowersOfTheLevelsBeforeItAndItsRecordRep
     EXPECT_NE(store.str().find("\nRobPower0 1\n"), std::string::npos) << store.str();
     EXPECT_NE(store.str().find("\nUnlockedLevels 4\n"), std::string::npos) << store.str();
 
-    std::stringstream text;
-    text << std::ifstream(record).rdbuf();
-    const std::string replay =
-        dir.Write("replay.scn", text.str() +
-                                    "expect active /Canvas/WinPanel\nexpect store RobPower0 == "
-                                    "1\nexpect store UnlockedLevels == 4\n");
-    const RunResult r = RunBinary({"--headless", "--scenario", replay});
+    const RunResult r = RunBinary({"--replay", record});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("the final hash match"), std::string::npos) << r.out << r.err;
 }
 
 // How well it plays is chosen on the command line: each skill plays the

@@ -57,7 +57,10 @@ ShellResult RunWith(const std::string& prefix, const std::vector<std::string>& a
         return q + "'";
     };
     std::string cmd = prefix + " exec " + quote(STEELSTRIDE_BINARY);
-    for (const std::string& a : args) cmd += " " + quote(a);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += quote(a);
+    }
     cmd += " > " + quote(dir.Path("shell.out")) + " 2> " + quote(dir.Path("shell.err")) +
            " < /dev/null";
     ShellResult r;
