@@ -7,6 +7,6 @@
 // Content changes need no bump: the content folder's own hash covers them.
 namespace ss::game {
 
-inline constexpr int kSimulationVersion = 1;
+inline constexpr int kSimulationVersion = 2;
 
 }  // namespace ss::game

@@ -3,9 +3,11 @@
 # plays levels 1 and 2 from a fresh store with seed 1, and the input lines of
 # its recording (--record: axis, hold, release, press and frames lines only)
 # become a scenario, with the checks of both wins added: the proof that both
-# levels are won by play. Run
-# this again whenever the world or the enemies change what happens in those
-# levels (the scenario then fails at its first check).
+# levels are won by play. It also writes
+# tests/game/scenarios/novice_wins_level_1_by_play.scn, the novice skill's
+# win of level 1 the same way: a new player's play. Run this again whenever
+# the world or the enemies change what happens in those levels (the
+# scenarios then fail at their first check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/app/steelstride}
@@ -46,3 +48,31 @@ trap 'rm -rf "$work"' EXIT
   echo "expect store UnlockedLevels == 2"
 } > "$out"
 echo "wrote $out ($(wc -l < "$out") lines)"
+
+# The same for a new player: the novice skill (late to react, slow to turn,
+# firing only at what it sees, knowing the soldier rule only once the game's
+# prompt has taught it) wins level 1 from a fresh store.
+novice=tests/game/scenarios/novice_wins_level_1_by_play.scn
+"$game" --autopilot --headless --skill novice --level 1 --seed 1 --store "$work/novice.txt" \
+  --record "$work/novice.rec" | grep '^autopilot:' | tee "$work/novice_summary.txt"
+{
+  echo "# Level 1 won by a new player's play: the novice skill's session from launch"
+  echo "# through the menus to the win, by touches alone. It learns the soldier rule"
+  echo "# from the game's own prompt on the way. The autopilot played it with seed 1"
+  echo "# and scripts/record-play.sh wrote it down."
+  sed 's/^/# /' "$work/novice_summary.txt"
+  awk '
+    /^steelstride recording / { header = 1; next }
+    header && /^store / { stores = stores $0 "\n"; next }
+    header && /^scene / { scene = $2; next }
+    header && /^input$/ { header = 0; printf "store-clear\n%sload %s\n", stores, scene; next }
+    header || /^(checkpoint|end|error|crash) / { next }
+    !/^#/ { print }
+  ' "$work/novice.rec"
+  echo "expect active /Canvas/WinPanel"
+  echo "expect store Taught.Soldier == 1"
+  echo "print UIManager.currentPoints"
+  echo "print GameManager.playerHealth"
+  echo "expect store UnlockedLevels == 1"
+} > "$novice"
+echo "wrote $novice ($(wc -l < "$novice") lines)"

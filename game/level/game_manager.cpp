@@ -243,6 +243,9 @@ void GameManager::ReducePlayerHealth(float damage) {
     ++lastHit_.count;
     hasPendingSource_ = false;
     Invoke("StopWarning", 2.0f);
+    // The level's share of each hit; the strikers' own damage is the same
+    // on every level.
+    if (const LevelStats* stats = levelStats.get()) damage *= stats->damageTaken;
     playerHealth -= damage;
     if (Image* w = warning.get()) w->gameObject().SetActive(true);
     if (Slider* health = HealthSlider.get()) health->SetValue(playerHealth);

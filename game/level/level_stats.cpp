@@ -8,7 +8,9 @@ void LevelStats::Reflect(ss::TypeBuilder<LevelStats>& t) {
     t.Field("time", &LevelStats::time)
         .Required()
         .Field("pointsToWin", &LevelStats::pointsToWin)
-        .Required();
+        .Required()
+        .Field("damageTaken", &LevelStats::damageTaken)
+        .Within(0, 4);
 }
 
 }  // namespace ss::game

@@ -1,6 +1,8 @@
 #pragma once
-// The two numbers of one level, on the level's root object under Levels: how
-// long its countdown runs and how many points win it.
+// The numbers of one level, on the level's root object under Levels: how
+// long its countdown runs, how many points win it, and what share of each
+// hit the player takes there. The share lets a level be eased without any
+// enemy firing weaker than it does everywhere else (docs/levels.md).
 #include "engine/core/behaviour.h"
 
 namespace ss {
@@ -16,6 +18,7 @@ class LevelStats : public ss::Behaviour {
 
     float time = 0.0f;
     int pointsToWin = 0;
+    float damageTaken = 1.0f;
 };
 
 }  // namespace ss::game

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,11 +42,11 @@ TEST(Autopilot, WinsTheFirstLevelsFromAFreshStoreWithSeedOne) {
 }
 
 TEST(Autopilot, ALostLevelExitsWithOneAndSaysLost) {
-    // On seed 5 the last level's wave wears the autopilot down at about 550
-    // of its 1050 points. Should it learn to win there, pick a level and seed
-    // it still loses.
+    // On seed 6 the last level's wave wears the autopilot down at about 770
+    // of its 1050 points. Should it learn to win there, pick a level and seed it
+    // still loses.
     TempDir dir;
-    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "20", "--seed", "5",
+    const RunResult r = RunBinary({"--autopilot", "--headless", "--level", "20", "--seed", "6",
                                    "--store", dir.Path("s.txt")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(SummaryOf(r.out).find("autopilot: level 20 lost"), std::string::npos) << r.out;
@@ -71,10 +72,10 @@ TEST(Autopilot, SeveralLevelsExitZeroOnlyWhenEveryOneIsWon) {
         std::vector<std::string> lines;  // how each summary line begins
         int exitCode;
     };
-    // On seed 7 level 19 is won and level 20 lost; should that change, pick a
+    // On seed 10 level 19 is won and level 20 lost; should that change, pick a
     // seed that still wins one and loses the next.
     const Case cases[] = {
-        {"19", "7", {"autopilot: level 19 won", "autopilot: level 20 lost"}, 1},
+        {"19", "10", {"autopilot: level 19 won", "autopilot: level 20 lost"}, 1},
         {"1", "1", {"autopilot: level 1 won", "autopilot: level 2 won"}, 0},
     };
     for (const Case& c : cases) {
@@ -389,6 +390,25 @@ TEST(PlayScenario, LevelsOneAndTwoAreWonByTouchesAlone) {
     EXPECT_EQ(r.exitCode, 0) << r.err << "\nre-record: scripts/record-play.sh";
     EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("GameManager.levelNo = 1"), std::string::npos) << r.out;
+}
+
+// A new player's win: the novice skill's session of level 1, which learns the
+// soldier rule from the game's prompt on the way, played again by touches.
+TEST(PlayScenario, ANewPlayersPlayWinsLevelOneByTouchesAlone) {
+    const std::string file =
+        STEELSTRIDE_SOURCE_DIR "/tests/game/scenarios/novice_wins_level_1_by_play.scn";
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string word = line.substr(0, line.find(' '));
+        static const std::set<std::string> kPlay = {"axis",   "hold",        "release", "press",
+                                                    "frames", "store-clear", "store",   "load",
+                                                    "expect", "print"};
+        EXPECT_TRUE(kPlay.count(word)) << "not a player's line: " << line;
+    }
+    const RunResult r = RunBinary({"--headless", "--scenario", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err << "\nre-record: scripts/record-play.sh";
+    EXPECT_NE(r.out.find(" 0 failed"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // whole recording is refused in one line, every output path reports a
 // failed write, and a crash leaves the recording so far behind.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include "game/simulation_version.h"
 
 #include <filesystem>
 #include <fstream>
@@ -127,7 +129,7 @@ TEST(Replay, AFileThatIsNotThisBuildsWholeRecordingIsRefusedInOneLine) {
         const char* name;
         std::string text;
         int exitCode;
-        const char* line;  // standard error's one line holds this
+        std::string line;  // standard error's one line holds this
     };
     const Case cases[] = {
         {"cut at a line", text.substr(0, endLine), 2,
@@ -136,7 +138,8 @@ TEST(Replay, AFileThatIsNotThisBuildsWholeRecordingIsRefusedInOneLine) {
         {"another format", replaced("steelstride recording 1\n", "steelstride recording 7\n"), 2,
          "it is a recording of format 7, this build reads format 1"},
         {"another simulation", replaced("\nsimulation ", "\nsimulation 9"), 2,
-         "this build plays version 1: the same input would play differently"},
+         "this build plays version " + std::to_string(game::kSimulationVersion) +
+             ": the same input would play differently"},
         {"other content", std::regex_replace(text, contentLine, "content 0123456789abcdef"), 2,
          "it was recorded on other content (content hash 0123456789abcdef"},
         {"a broken input line", replaced("\nframes ", "\nframes many "), 2, "is not 'frames N'"},

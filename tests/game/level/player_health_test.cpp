@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_stats.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/game_test_helpers.h"
 
@@ -36,6 +37,28 @@ TEST(PlayerHealth, TwoHitsInOneSecondShowTheWarningUntilTwoSecondsAfterTheFirst)
     EXPECT_FALSE(WarningShown(gm)) << "hidden 2 s after the first hit";
     EXPECT_FALSE(gm.gameOver);
     EXPECT_TRUE(gm.deadOnce);
+}
+
+// Each level takes its share of every hit, as its content gives it: the
+// shipped levels 1 to 15 take all of it, the last ones less (docs/levels.md).
+TEST(PlayerHealth, EachLevelTakesItsShareOfAHit) {
+    struct Case {
+        int level;
+        float share;
+    };
+    for (const Case& c :
+         {Case{0, 1.0f}, Case{14, 1.0f}, Case{15, 0.85f}, Case{18, 0.75f}, Case{19, 0.65f}}) {
+        SCOPED_TRACE("level index " + std::to_string(c.level));
+        GameplayTest t;
+        ASSERT_TRUE(t.Play(c.level));
+        GameManager& gm = t.gm();
+        ASSERT_NE(gm.levelStats.get(), nullptr);
+        EXPECT_FLOAT_EQ(gm.levelStats->damageTaken, c.share);
+        gm.playerHealth = 100.0f;
+        gm.ReducePlayerHealth(20.0f);
+        EXPECT_FLOAT_EQ(gm.playerHealth, 100.0f - 20.0f * c.share);
+        EXPECT_FLOAT_EQ(gm.HealthSlider->value(), gm.playerHealth);
+    }
 }
 
 TEST(PlayerHealth, ReachingExactlyZeroIsDeathAndTheLosePanelFollowsOnceTwoAndAHalfSecondsLater) {
