@@ -16,6 +16,7 @@
 // progress nor clear the temporary files of the first game's saves.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,13 @@ class SettingsStore {
 
     const std::string& Path() const { return path_; }
 
+    // Called each time a change has reached the file. Where files live in
+    // memory until they are flushed to lasting storage (the browser's, in
+    // the web build), the front end flushes from here, so a closed tab
+    // loses no save. Not called for a store kept in memory, nor when a save
+    // failed or saving is off.
+    void SetOnSaved(std::function<void()> saved) { onSaved_ = std::move(saved); }
+
     // A settings file holds a few dozen keys; anything larger is damaged.
     static constexpr size_t kMaxFileBytes = 1u << 20;
 
@@ -60,6 +68,7 @@ class SettingsStore {
     // A damaged file that could not be set aside is never written over.
     bool saving_disabled_ = false;
     int lock_ = -1;  // the open lock file while this store owns the file
+    std::function<void()> onSaved_;
 };
 
 }  // namespace ss
