@@ -21,7 +21,7 @@ target_link_options(steelstride PRIVATE
   -lidbfs.js
   # The page's probes (web_probe.h) are called by name from JavaScript.
   -sEXPORTED_RUNTIME_METHODS=ccall
-  # A static SDL needs these two from emscripten's JS library.
+  # A static SDL needs two of these from emscripten's JS library, web_main.cpp the third.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json
   "SHELL:--pre-js ${web}/web_store.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
