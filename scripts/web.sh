@@ -90,7 +90,7 @@ fetch_sources() {
     -o Dir::State::Lists="$apt/lists")
   apt-get "${opts[@]}" update -q
   (cd "$src" && apt-get "${opts[@]}" source -q --download-only libsdl2 bullet recastnavigation)
-  (cd "$src" && for dsc in *.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1 || dpkg-source -x "$dsc"; done)
+  (cd "$src" && for dsc in *.dsc; do dpkg-source -x "$dsc" >/dev/null; done)
 }
 
 build_library() {  # name source-folder cmake-options...
