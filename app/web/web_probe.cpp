@@ -18,19 +18,29 @@ int NoBox() {
     return 0;
 }
 
+int NoPosition() {
+    EM_ASM({ Module['steelstridePosition'] = null; });
+    return 0;
+}
+
+ss::GameObject* FindShown(const char* path) {
+    ss::app::WebRunner* runner = ss::app::WebRunner::running();
+    if (!runner || !path) return nullptr;
+    ss::Engine& engine = runner->app().engine();
+    ss::GameObject* object = engine.activeScene().Find(path);
+    if (!object) object = engine.persistentScene().Find(path);
+    return object && object->activeInHierarchy() ? object : nullptr;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE int steelstride_widget_box(const char* path) {
     using namespace ss;
-    app::WebRunner* runner = app::WebRunner::running();
-    if (!runner || !path) return NoBox();
-    Engine& engine = runner->app().engine();
-    GameObject* object = engine.activeScene().Find(path);
-    if (!object) object = engine.persistentScene().Find(path);
+    GameObject* object = FindShown(path);
     UiLayout layout;
-    if (!object || !object->activeInHierarchy() || !ResolveLayout(*object, layout) ||
-        !layout.canvas || !layout.canvas->overlay())
+    if (!object || !ResolveLayout(*object, layout) || !layout.canvas || !layout.canvas->overlay())
         return NoBox();
+    app::WebRunner* runner = app::WebRunner::running();
     // Canvas units to drawable pixels to page units.
     const Rect box = layout.CanvasRect();
     const float pixels = layout.canvas->scaleFactor();
@@ -48,5 +58,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int steelstride_widget_box(const char* path) {
         },
         box.x * pixels * units.x, box.y * pixels * units.y, box.width * pixels * units.x,
         box.height * pixels * units.y);
+    return 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int steelstride_object_position(const char* path) {
+    ss::GameObject* object = FindShown(path);
+    if (!object) return NoPosition();
+    const glm::vec3 p = object->transform().position();
+    // Field by field, as above.
+    EM_ASM(
+        {
+            var position = {};
+            position.x = $0;
+            position.y = $1;
+            position.z = $2;
+            Module['steelstridePosition'] = position;
+        },
+        p.x, p.y, p.z);
     return 1;
 }

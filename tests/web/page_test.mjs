@@ -1,14 +1,14 @@
 // The game's page in a phone's browser, played by taps: it boots to the
 // consent dialog, reaches the main menu and draws it, keeps the player's
 // answer across a reload (IndexedDB), and goes on through level select into
-// level 1. Needs the page built (scripts/web.sh); run: node --test tests/web/
+// level 1, where the robot walks on the on-screen joystick. Needs the page built (scripts/web.sh); run: node --test tests/web/
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { servePage } from './page_server.mjs';
-import { launchBrowser, openPhone, openGame, waitForScene, tap, boxOf, colourStats, phone, repo }
-  from './phone.mjs';
+import { launchBrowser, openPhone, openGame, waitFor, waitForScene, tap, boxOf, positionOf, drag,
+  colourStats, phone, repo } from './phone.mjs';
 
 const pageFolder = process.env.STEELSTRIDE_WEB_PAGE || join(repo, 'build', 'web');
 let server;
@@ -89,7 +89,8 @@ test('the consent answer is kept across a reload, so the dialog asks only once',
   }
 });
 
-test('from the main menu through level select into level 1 by taps', async (t) => {
+test('through level select into level 1 by taps, where the robot walks on the joystick',
+  async (t) => {
   const context = await openPhone(browser);
   try {
     const { page, log } = await openGame(context, server.url);
@@ -111,6 +112,22 @@ test('from the main menu through level select into level 1 by taps', async (t) =
     const stats = await colourStats(page, shot);
     assert.ok(stats.colours >= 60, JSON.stringify(stats));
     assert.ok(stats.largestShare <= 0.5, `no colour covers half: ${JSON.stringify(stats)}`);
+
+    // The opening story types itself out, then its OK button takes it down
+    // and the controls show.
+    await tap(page, '/Canvas/StoryPanel/OkButton', 60);
+    const joystick = '/Canvas/HUD/JoyStickHolder/Joystick';
+    await waitFor(page, 'the joystick', (p) => Module.ccall('steelstride_widget_box', 'number',
+      ['string'], [p]) === 1, joystick, 10);
+    const stick = await boxOf(page, joystick);
+    const before = await positionOf(page, '/Players/Robot');
+    // A thumb pushes the stick up (forward) and holds it for two seconds.
+    const centre = { x: stick.x + stick.width / 2, y: stick.y + stick.height / 2 };
+    await drag(page, centre, { x: centre.x, y: centre.y - stick.height * 0.45 }, { holdMs: 2000 });
+    const after = await positionOf(page, '/Players/Robot');
+    const moved = Math.hypot(after.x - before.x, after.z - before.z);
+    t.diagnostic(`the robot walked ${moved.toFixed(1)} m on the stick`);
+    assert.ok(moved > 5, `the robot walks: from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
     assert.deepEqual(errorLines(log), []);
   } finally {
     await context.close();

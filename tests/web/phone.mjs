@@ -112,3 +112,28 @@ export async function colourStats(page, png) {
       largestShare: most / (image.width * image.height) };
   }, png.toString('base64'));
 }
+
+export async function positionOf(page, path) {
+  return page.evaluate((p) => {
+    if (!globalThis.Module?.steelstrideScene) return null;
+    return Module.ccall('steelstride_object_position', 'number', ['string'], [p])
+      ? Module.steelstridePosition : null;
+  }, path);
+}
+
+// One finger put down at `from`, moved to `to` in `steps` moves, held there
+// for `holdMs`, then lifted: the browser's own touch events, as a phone's.
+export async function drag(page, from, to, { steps = 8, holdMs = 0 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x, y) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from.x, from.y) });
+  for (let i = 1; i <= steps; i++) {
+    const x = from.x + (to.x - from.x) * i / steps;
+    const y = from.y + (to.y - from.y) * i / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
+    await sleep(16);
+  }
+  await sleep(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
