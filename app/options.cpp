@@ -1,10 +1,8 @@
 #include "app/options.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <string>
 
+#include "app/plain_number.h"
 #include "game/autopilot/skill_profile.h"
 
 namespace ss::app {
@@ -12,34 +10,9 @@ namespace ss::app {
 namespace {
 
 #ifndef __cpp_lib_to_chars
-// Where the standard library reads no floating-point numbers with
-// from_chars (the web build's), a number of the same plain form (digits, a
-// point, an exponent; no sign but a minus, no spaces, no inf or hex) is
-// checked here and read with strtod.
+// This standard library's from_chars reads no floating-point numbers.
 bool Whole(std::string_view text, double& out) {
-    size_t i = 0;
-    auto digits = [&] {
-        const size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - from;
-    };
-    if (i < text.size() && text[i] == '-') ++i;
-    size_t count = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        count += digits();
-    }
-    if (count == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    if (i != text.size()) return false;
-    const std::string copy(text);
-    errno = 0;
-    out = std::strtod(copy.c_str(), nullptr);
-    return errno != ERANGE;
+    return ReadPlainNumber(text, out);
 }
 #endif
 
