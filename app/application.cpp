@@ -26,7 +26,7 @@ Application::Application(const Options& options)
 Application::~Application() = default;
 
 std::string Application::DefaultContentRoot() {
-    return std::string(STEELSTRIDE_SOURCE_DIR) + "/content";
+    return STEELSTRIDE_CONTENT_DIR;
 }
 
 bool Application::Init() {

@@ -2,11 +2,19 @@
 
 #include <charconv>
 
+#include "app/plain_number.h"
 #include "game/autopilot/skill_profile.h"
 
 namespace ss::app {
 
 namespace {
+
+#ifndef __cpp_lib_to_chars
+// This standard library's from_chars reads no floating-point numbers.
+bool Whole(std::string_view text, double& out) {
+    return ReadPlainNumber(text, out);
+}
+#endif
 
 template <class T>
 bool Whole(std::string_view text, T& out) {

@@ -3,7 +3,9 @@
 # build and once under AddressSanitizer + UBSan; then a short run of every
 # fuzz target (FUZZ_SECONDS each, default 10; scripts/fuzz.sh). Rendering
 # tests need a display; without one the whole run goes under a virtual X
-# server. Arguments name the presets to run (release, asan, fuzz).
+# server. Arguments name the presets to run (release, asan, fuzz; and web,
+# which is not run by default: the game built for the web and played by taps
+# in headless chromium, tests/web/ and docs/web.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,6 +21,12 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 fi
 
 for preset in "${presets[@]}"; do
+  if [ "$preset" = web ]; then
+    echo "== web: build the page and play it in chromium"
+    WEB_JOBS=$((jobs < 4 ? jobs : 4)) bash scripts/web.sh
+    node --test tests/web/
+    continue
+  fi
   if [ "$preset" = fuzz ]; then
     echo "== fuzz: build and short runs"
     FUZZ_JOBS=$jobs bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

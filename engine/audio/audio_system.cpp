@@ -22,9 +22,7 @@ bool InsideSoundsFolder(std::string_view name) {
 }  // namespace
 
 AudioSystem::AudioSystem(Scene& scene)
-    : scene_(&scene),
-      mixer_(std::make_shared<Mixer>()),
-      root_(std::filesystem::path(STEELSTRIDE_SOURCE_DIR) / "content") {}
+    : scene_(&scene), mixer_(std::make_shared<Mixer>()), root_(STEELSTRIDE_CONTENT_DIR) {}
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
     return engine.persistentScene().Service<AudioSystem>();

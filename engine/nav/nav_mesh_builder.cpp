@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "engine/core/worker_thread.h"
 #include "engine/nav/nav_tile_builder.h"
 
 namespace ss {
@@ -125,10 +125,10 @@ NavMeshResult NavMeshBuilder::Bake(const NavGeometry& geometry, NavBakeProgress*
     };
 
     int threads = settings_.threads;
-    if (threads == 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads == 0) threads = static_cast<int>(WorkerThread::HardwareThreads());
     threads = static_cast<int>(std::min<long long>(threads, tileCount));
     {
-        std::vector<std::jthread> pool;
+        std::vector<WorkerThread> pool;
         pool.reserve(threads - 1);
         for (int t = 1; t < threads; ++t) pool.emplace_back(work);
         work();

@@ -9,7 +9,7 @@ std::unique_ptr<NavMeshJob> NavMeshJob::Bake(NavGeometry geometry,
                                              const NavBakeSettings& settings) {
     std::unique_ptr<NavMeshJob> job(new NavMeshJob());
     NavMeshJob* self = job.get();
-    self->thread_ = std::thread([self, geometry = std::move(geometry), settings] {
+    self->thread_ = WorkerThread([self, geometry = std::move(geometry), settings] {
         self->result_ = NavMeshBuilder(settings).Bake(geometry, &self->progress_);
         self->done_.store(true, std::memory_order_release);
     });
@@ -19,7 +19,7 @@ std::unique_ptr<NavMeshJob> NavMeshJob::Bake(NavGeometry geometry,
 std::unique_ptr<NavMeshJob> NavMeshJob::Load(std::string path) {
     std::unique_ptr<NavMeshJob> job(new NavMeshJob());
     NavMeshJob* self = job.get();
-    self->thread_ = std::thread([self, path = std::move(path)] {
+    self->thread_ = WorkerThread([self, path = std::move(path)] {
         self->result_ = NavMeshFile::Load(path);
         self->done_.store(true, std::memory_order_release);
     });
@@ -31,7 +31,7 @@ std::unique_ptr<NavMeshJob> NavMeshJob::LoadOrBake(std::string path, NavGeometry
     std::unique_ptr<NavMeshJob> job(new NavMeshJob());
     NavMeshJob* self = job.get();
     self->thread_ =
-        std::thread([self, path = std::move(path), geometry = std::move(geometry), settings] {
+        WorkerThread([self, path = std::move(path), geometry = std::move(geometry), settings] {
             NavMeshResult loaded = NavMeshFile::Load(path);
             if (loaded.ok()) {
                 self->result_ = std::move(loaded);
@@ -46,11 +46,11 @@ std::unique_ptr<NavMeshJob> NavMeshJob::LoadOrBake(std::string path, NavGeometry
 
 NavMeshJob::~NavMeshJob() {
     Cancel();
-    if (thread_.joinable()) thread_.join();
+    thread_.Join();
 }
 
 NavMeshResult NavMeshJob::Take() {
-    if (thread_.joinable()) thread_.join();
+    thread_.Join();
     if (taken_) {
         NavMeshResult none;
         none.error = "nav mesh job: result already taken";

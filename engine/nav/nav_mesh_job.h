@@ -5,8 +5,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "engine/core/worker_thread.h"
 #include "engine/nav/nav_bake_progress.h"
 #include "engine/nav/nav_bake_settings.h"
 #include "engine/nav/nav_geometry.h"
@@ -44,7 +44,7 @@ class NavMeshJob {
     bool taken_ = false;
     NavMeshResult result_;  // written by the thread before done_ is set
     std::string note_;      // likewise
-    std::thread thread_;
+    WorkerThread thread_;
 };
 
 }  // namespace ss

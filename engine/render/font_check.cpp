@@ -80,7 +80,8 @@ bool FontCheck::ReadDirectory() {
             found[w] = true;
             // A table of no bytes at offset 0 is as good as absent to stb,
             // which tests the offset; a table at offset 0 is the directory.
-            if (offset != 0) *wanted[w].table = {static_cast<size_t>(offset), length};
+            if (offset != 0)
+                *wanted[w].table = {static_cast<size_t>(offset), static_cast<size_t>(length)};
         }
     }
     if (!cmap_.present() || !head_.present() || !hhea_.present() || !hmtx_.present())

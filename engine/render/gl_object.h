@@ -2,7 +2,7 @@
 // Owning wrappers for GL object names. Each deletes its name when it goes and
 // moves transfer ownership, so no GL object outlives the code that made it or
 // is deleted twice. They must be destroyed while their context is current.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "engine/render/window.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include "engine/core/log.h"
 
@@ -21,9 +21,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     window->videoInitialised_ = true;
 
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0 is WebGL 2 in the browser.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -42,10 +49,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (!window->context_) return fail("cannot create an OpenGL 3.3 core context");
     if (SDL_GL_MakeCurrent(window->window_, window->context_) != 0)
         return fail("cannot make the OpenGL context current");
+#ifndef __EMSCRIPTEN__
+    // A browser that gives a context at all gives WebGL 2 as asked.
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is required, the driver gives " + GlString(GL_VERSION);
         return nullptr;
     }
+#endif
     window->glRenderer_ = GlString(GL_RENDERER);
     window->glVersion_ = GlString(GL_VERSION);
     const char* driver = SDL_GetCurrentVideoDriver();

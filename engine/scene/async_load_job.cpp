@@ -6,18 +6,18 @@ namespace ss {
 
 AsyncLoadJob::AsyncLoadJob(ContentFiles files, BuildEntry entry, std::shared_ptr<AsyncLoad> handle)
     : files_(std::move(files)), entry_(std::move(entry)), handle_(std::move(handle)) {
-    worker_ = std::thread([this] {
+    worker_ = WorkerThread([this] {
         plan_ = CompileSceneContent(files_, entry_, errors_);
         compiled_.store(true, std::memory_order_release);
     });
 }
 
 AsyncLoadJob::~AsyncLoadJob() {
-    if (worker_.joinable()) worker_.join();
+    worker_.Join();
 }
 
 std::unique_ptr<ScenePlan> AsyncLoadJob::TakePlan() {
-    if (worker_.joinable()) worker_.join();
+    worker_.Join();
     return std::move(plan_);
 }
 

@@ -4,8 +4,8 @@
 // the objects over as many frames as its time budget needs.
 #include <atomic>
 #include <memory>
-#include <thread>
 
+#include "engine/core/worker_thread.h"
 #include "engine/scene/async_load.h"
 #include "engine/scene/content_build_list.h"
 #include "engine/scene/content_builder.h"
@@ -40,7 +40,7 @@ class AsyncLoadJob {
     std::unique_ptr<ScenePlan> plan_;
     ContentErrors errors_;
     std::atomic<bool> compiled_{false};
-    std::thread worker_;
+    WorkerThread worker_;
 };
 
 }  // namespace ss

@@ -150,6 +150,7 @@ void SettingsStore::Save() {
     std::string error;
     if (atomic_file::Replace(path_, buffer_, error)) {
         unsaved_ = false;
+        if (onSaved_) onSaved_();
         return;
     }
     unsaved_ = true;

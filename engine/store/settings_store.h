@@ -16,6 +16,7 @@
 // progress nor clear the temporary files of the first game's saves.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,13 @@ class SettingsStore {
     // Every key and its value, in key order (a recording starts from them).
     const settings_format::Values& values() const { return values_; }
 
+    // Called each time a change has reached the file. Where files live in
+    // memory until they are flushed to lasting storage (the browser's, in
+    // the web build), the front end flushes from here, so a closed tab
+    // loses no save. Not called for a store kept in memory, nor when a save
+    // failed or saving is off.
+    void SetOnSaved(std::function<void()> saved) { onSaved_ = std::move(saved); }
+
     // A settings file holds a few dozen keys; anything larger is damaged.
     static constexpr size_t kMaxFileBytes = 1u << 20;
 
@@ -62,6 +70,7 @@ class SettingsStore {
     // A damaged file that could not be set aside is never written over.
     bool saving_disabled_ = false;
     int lock_ = -1;  // the open lock file while this store owns the file
+    std::function<void()> onSaved_;
 };
 
 }  // namespace ss

@@ -12,7 +12,6 @@
 //
 // Routines are resumed by the RoutineScheduler between frames; they never
 // outlive their owner.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -20,6 +19,7 @@
 #include <utility>
 
 #include "engine/core/object.h"
+#include "engine/time/coroutine.h"
 
 namespace ss {
 
@@ -35,7 +35,7 @@ struct RoutineId {
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
@@ -47,7 +47,7 @@ class Routine {
         RoutineScheduler* scheduler = nullptr;
         RoutineId id;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();

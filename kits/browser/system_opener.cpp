@@ -1,17 +1,40 @@
 #include "kits/browser/system_opener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
 
 #include "engine/core/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace ss {
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser itself is the opener: the address goes to a new tab
+// that gets no handle back to the game's page. There are no children to wait for.
+SystemOpener::SystemOpener(std::string program) : program_(std::move(program)) {}
+SystemOpener::~SystemOpener() = default;
+
+bool SystemOpener::Open(std::string_view url) {
+    const std::string address(url);
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, address.c_str());
+    // With noopener the browser answers null even when the tab opened, so
+    // there is nothing to check.
+    return true;
+}
+
+void SystemOpener::WaitForAll() {}
+void SystemOpener::ReapFinished() {}
+#else
 SystemOpener::SystemOpener(std::string program) : program_(std::move(program)) {}
 
 SystemOpener::~SystemOpener() {
@@ -52,5 +75,7 @@ void SystemOpener::ReapFinished() {
         return r != 0;
     });
 }
+
+#endif
 
 }  // namespace ss

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/engine/store/store_test_support.h"
@@ -130,6 +132,67 @@ TEST(SettingsStore, WritesOnlyWhenAValueChanges) {
     EXPECT_NE(Inode(file), first);
 }
 
+// Where saves must be flushed on to lasting storage, the flush runs after
+// each change is in the file, and only then: a flush before the file holds
+// the change, or one missing after it, loses the save once the page closes.
+TEST(SettingsStore, TheSavedCallbackFollowsEachChangeThatReachesTheFile) {
+    struct Case {
+        const char* name;
+        // Makes the store's path inside the folder; may hold it locked.
+        std::function<std::filesystem::path(const ScratchFolder&, std::optional<SettingsStore>&)>
+            path;
+        // The file's CurrentLevel at each call, after: a new key (0), the
+        // same value again, a new value (5), DeleteAll.
+        std::vector<std::string> expectedOnDisk;
+    };
+    const Case cases[] = {
+        {"a file of its own",
+         [](const ScratchFolder& f, std::optional<SettingsStore>&) { return f / "settings.txt"; },
+         {"0", "5", "none"}},
+        {"memory only",
+         [](const ScratchFolder&, std::optional<SettingsStore>&) {
+             return std::filesystem::path();
+         },
+         {}},
+        {"a file another game owns",
+         [](const ScratchFolder& f, std::optional<SettingsStore>& owner) {
+             owner.emplace(f / "settings.txt");
+             return f / "settings.txt";
+         },
+         {}},
+        {"a folder path that is a file",
+         [](const ScratchFolder& f, std::optional<SettingsStore>&) {
+             WriteBytes(f / "data", "a file where the folder should be");
+             return f.Path() / "data" / "settings.txt";
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        log::Capture quiet;
+        std::optional<SettingsStore> owner;
+        const std::filesystem::path file = c.path(folder, owner);
+        SettingsStore store(file);
+        int calls = 0;
+        std::vector<std::string> onDisk;  // the file's values at each call
+        store.SetOnSaved([&] {
+            ++calls;
+            settings_format::Values values;
+            ASSERT_TRUE(FileDecodes(file, values));
+            onDisk.push_back(values.contains("CurrentLevel")
+                                 ? std::to_string(values.find("CurrentLevel")->second)
+                                 : "none");
+        });
+        store.SetInt("CurrentLevel", 0);
+        store.SetInt("CurrentLevel", 0);
+        store.SetInt("CurrentLevel", 5);
+        store.DeleteAll();
+        EXPECT_EQ(calls, static_cast<int>(c.expectedOnDisk.size()));
+        EXPECT_EQ(onDisk, c.expectedOnDisk);
+    }
+}
+
 TEST(SettingsStore, LeftoverTemporariesAreRemovedOnLoad) {
     ScratchFolder folder;
     const auto file = folder / "settings.txt";
@@ -189,7 +252,8 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndStoreStartsFromDefaults) {
         EXPECT_FALSE(std::filesystem::exists(file));
 
         store.SetInt("CurrentLevel", 2);
-        EXPECT_NE(ReadBytes(file).value_or("").find("CurrentLevel 2"), std::string::npos) << "saved again";
+        EXPECT_NE(ReadBytes(file).value_or("").find("CurrentLevel 2"), std::string::npos)
+            << "saved again";
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
 }
