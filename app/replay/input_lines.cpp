@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/plain_number.h"
+
 #include "app/scenario/scenario_tokens.h"
 #include "game/autopilot/autopilot.h"
 
@@ -31,8 +33,7 @@ bool Whole(const std::string& text, T& out) {
 
 bool Float(const std::string& text, float& out) {
     double d = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!ReadPlainNumber(text, d)) return false;
     out = static_cast<float>(d);
     return std::isfinite(out);
 }
