@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/app/app_test_helpers.h"
 
@@ -141,6 +143,126 @@ TEST(HostileInput, EachIsRefusedWithItsLineAndExitCode) {
         if (!c.also.empty()) {
             EXPECT_NE(all.find(c.also), std::string::npos) << all.substr(0, 2000);
         }
+    }
+}
+
+// Templates ten wide and `levels` deep: a few hundred bytes that expand to
+// 10^levels objects.
+std::string TemplateBomb(int levels) {
+    std::string t = R"("T0": {"name": "leaf"})";
+    for (int i = 1; i <= levels; ++i) {
+        t += ", \"T" + std::to_string(i) + "\": {\"children\": [";
+        for (int c = 0; c < 10; ++c)
+            t += std::string(c ? ", " : "") + "{\"$template\": \"T" + std::to_string(i - 1) + "\"}";
+        t += "]}";
+    }
+    return "{\"templates\": {" + t + "}, \"objects\": [{\"$template\": \"T" +
+           std::to_string(levels) + "\"}]}";
+}
+
+// Content that asks for too much or lies about itself, given to the real
+// game: one line naming the file, the place and what is wrong, and an exit
+// code; never all the memory or a crash. Pictures and fonts are read by the
+// window, so those rows take a screenshot (skipped where no window opens).
+TEST(HostileInput, ContentThatAsksTooMuchIsRefusedInOneLine) {
+    TempDir dir;
+    auto folder = [&](const std::string& name, const std::string& scene) {
+        dir.Write(name + "/build.json", R"({"scenes": ["S"]})");
+        dir.Write(name + "/scenes/S.json", scene);
+        return dir.Path(name);
+    };
+    const std::string bomb = folder("bomb", TemplateBomb(7));
+    const std::string twice =
+        folder("twice", "{\"objects\": [\n  {\"name\": \"A\", \"name\": \"B\"}\n]}");
+    const std::string font =
+        folder("font", R"({"objects": [{"components": [{"type": "Text", "fontSize": 2e9}]}]})");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"templates nested into a bomb",
+         {"--headless", "--frames", "3", "--content", bomb},
+         1,
+         "scenes/S.json: /templates/T5/children/7/$template: a copy of template 'T4' makes the "
+         "scene larger than it may be"},
+        {"a key twice in one object",
+         {"--headless", "--frames", "3", "--content", twice},
+         1,
+         "scenes/S.json: line 2, column 17: the key \"name\" appears twice in one object"},
+        {"an absurd font size",
+         {"--headless", "--frames", "3", "--content", font},
+         1,
+         "/objects/0/components/0/fontSize: Text.fontSize (int): 2000000000.0 is outside 1 to "
+         "512"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = RunBinary(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.substr(0, 2000);
+        EXPECT_NE((r.err + r.out).find(c.line), std::string::npos) << r.err.substr(0, 2000);
+    }
+
+    // The window's own files: fonts that crashed the reader, a picture that
+    // claims 16000 x 16000 pixels, a picture that is a link out of the folder.
+    struct Drawn {
+        const char* what;
+        std::string file;    // under the content folder
+        std::string source;  // copied there; empty: a link to a file outside
+        std::string line;
+    };
+    const std::string fonts = STEELSTRIDE_SOURCE_DIR "/tests/fixtures/fonts/";
+    dir.Write("outside.png", "not even a picture");
+    const Drawn drawn[] = {
+        {"a font whose glyph lookup ran off its map", "fonts/DejaVuSans-Bold.ttf",
+         fonts + "font_segv_findglyph.ttf", "DejaVuSans-Bold.ttf: damaged font"},
+        {"a font whose tables ran past its end", "fonts/DejaVuSans-Bold.ttf",
+         fonts + "font_heap_overflow_initfont.ttf", "damaged font"},
+        {"a font that drove the rasteriser negative", "fonts/DejaVuSans-Bold.ttf",
+         fonts + "font_assert_memset.ttf", "damaged font"},
+        {"a picture bomb", "ui/dot.png",
+         STEELSTRIDE_SOURCE_DIR "/tests/fuzz/corpus/picture/claims_16000_square.png",
+         "ui/dot.png: the picture is 16000 x 16000 pixels, more than the 4096 x 4096"},
+        {"a picture that is a link out of the content", "ui/dot.png", "",
+         "ui/dot.png leads to " + dir.Path("outside.png") + ", outside "},
+        // A label whose font name climbs out of the content's fonts folder
+        // to a real font elsewhere: not read, the game's own font drawn.
+        {"a font name that leaves the content folder", "scenes/City.json", "name-escape",
+         "font '../../elsewhere/DejaVuSans' not loaded from the content's fonts/; "},
+    };
+    int n = 0;
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(d.what);
+        TempDir copy;
+        const std::string content = FixtureWithFonts(copy, "window/city");
+        const std::filesystem::path target = std::filesystem::path(content) / d.file;
+        if (d.source == "name-escape") {
+            std::filesystem::create_directories(copy.Path("elsewhere"));
+            std::filesystem::copy_file(fonts + "../../../content/fonts/DejaVuSans-Bold.ttf",
+                                       copy.Path("elsewhere/DejaVuSans.ttf"));
+            std::ifstream in(target);
+            std::string scene((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            const std::string label = R"("text": "HEALTH",)";
+            scene.replace(scene.find(label), label.size(),
+                          label + R"( "font": "../../elsewhere/DejaVuSans",)");
+            std::ofstream(target, std::ios::trunc) << scene;
+        } else {
+            std::filesystem::remove(target);
+            if (d.source.empty())
+                std::filesystem::create_symlink(dir.Path("outside.png"), target);
+            else
+                std::filesystem::copy_file(d.source, target);
+        }
+        const RunResult r =
+            RunBinary({"--screenshot", copy.Path("shot" + std::to_string(n++) + ".png"), "--frames",
+                       "3", "--store", copy.Path("s.txt"), "--content", content});
+        if (r.exitCode == 1 && r.err.find("cannot take the screenshot") != std::string::npos)
+            GTEST_SKIP() << "no window can be opened here; run the tests under xvfb-run -a";
+        EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+        EXPECT_NE(r.err.find(d.line), std::string::npos) << r.err.substr(0, 2000);
     }
 }
 
