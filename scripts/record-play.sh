@@ -14,6 +14,22 @@ game=${1:-build/release/app/steelstride}
 out=tests/game/scenarios/wins_levels_1_and_2_by_play.scn
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# A recording as a scenario: its header becomes the scenario's start (its
+# store and first scene); its input lines are scenario lines as they stand;
+# checkpoints and the end line are the replay's own. AFTER_NEXT is printed
+# before the first press of the win panel's Next.
+as_scenario() {
+  awk -v after_next="$2" '
+    /^steelstride recording / { header = 1; next }
+    header && /^store / { stores = stores $0 "\n"; next }
+    header && /^scene / { scene = $2; next }
+    header && /^input$/ { header = 0; printf "store-clear\n%sload %s\n", stores, scene; next }
+    header || /^(checkpoint|end|error|crash) / { next }
+    /^press \/Canvas\/WinPanel\/Next$/ && !seen && after_next != "" { printf "%s", after_next; seen = 1 }
+    !/^#/ { print }
+  ' "$1"
+}
 "$game" --autopilot --headless --levels 2 --seed 1 --store "$work/store.txt" --record "$work/play.rec" \
   | grep '^autopilot:' | tee "$work/summary.txt"
 {
@@ -22,25 +38,12 @@ trap 'rm -rf "$work"' EXIT
   echo "# held and let go, presses on the interface, waits). The autopilot played"
   echo "# it with seed 1 and scripts/record-play.sh wrote it down."
   sed 's/^/# /' "$work/summary.txt"
-  # The recording's header becomes the scenario's start (its store and first
-  # scene); its input lines are scenario lines as they stand; checkpoints and
-  # the end line are the replay's own. The level 1 win shows its panel before
-  # the pilot presses Next.
-  awk '
-    /^steelstride recording / { header = 1; next }
-    header && /^store / { stores = stores $0 "\n"; next }
-    header && /^scene / { scene = $2; next }
-    header && /^input$/ { header = 0; printf "store-clear\n%sload %s\n", stores, scene; next }
-    header || /^(checkpoint|end|error|crash) / { next }
-    /^press \/Canvas\/WinPanel\/Next$/ && !seen {
-      print "expect active /Canvas/WinPanel"
-      print "print UIManager.currentPoints"
-      print "print GameManager.playerHealth"
-      print "expect store UnlockedLevels == 1"
-      seen = 1
-    }
-    !/^#/ { print }
-  ' "$work/play.rec"
+  # The level 1 win shows its panel before the pilot presses Next.
+  as_scenario "$work/play.rec" "expect active /Canvas/WinPanel
+print UIManager.currentPoints
+print GameManager.playerHealth
+expect store UnlockedLevels == 1
+"
   echo "expect active /Canvas/WinPanel"
   echo "print GameManager.levelNo"
   echo "print UIManager.currentPoints"
@@ -61,14 +64,7 @@ novice=tests/game/scenarios/novice_wins_level_1_by_play.scn
   echo "# from the game's own prompt on the way. The autopilot played it with seed 1"
   echo "# and scripts/record-play.sh wrote it down."
   sed 's/^/# /' "$work/novice_summary.txt"
-  awk '
-    /^steelstride recording / { header = 1; next }
-    header && /^store / { stores = stores $0 "\n"; next }
-    header && /^scene / { scene = $2; next }
-    header && /^input$/ { header = 0; printf "store-clear\n%sload %s\n", stores, scene; next }
-    header || /^(checkpoint|end|error|crash) / { next }
-    !/^#/ { print }
-  ' "$work/novice.rec"
+  as_scenario "$work/novice.rec" ""
   echo "expect active /Canvas/WinPanel"
   echo "expect store Taught.Soldier == 1"
   echo "print UIManager.currentPoints"
