@@ -11,7 +11,9 @@
 // window on a high-density display. Sound starts with the first touch or key,
 // as browsers allow.
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/web/web_scene_view.h"
@@ -36,6 +38,8 @@ class WebRunner {
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
+    // An error line after that many frames (the page's error-after-frames).
+    void ErrorAfterFrames(int64_t frames) { errorAfter_ = frames; }
     // Hands the frames to the browser.
     void Start();
     // One animation frame: input, the engine's frame, drawing.
@@ -62,6 +66,10 @@ class WebRunner {
     WindowInput input_;
     FrameRateLabel frameRate_;
     std::chrono::steady_clock::time_point last_;
+    double owed_;  // real time not yet stepped
+    int64_t stepped_ = 0;
+    std::optional<int64_t> errorAfter_;
+    glm::ivec2 screen_{0}, units_{0};
     std::string shownScene_;
     static inline WebRunner* running_ = nullptr;
 };
