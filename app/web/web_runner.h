@@ -1,8 +1,9 @@
 #pragma once
 // The game in a web browser: the page's canvas is the window (WebGL 2 through
-// SDL), and the browser's animation frames drive the game, one engine frame
-// and one drawing per animation frame, on the real clock as in a desktop
-// window. The browser owns the loop, so `Start` returns at once and the
+// SDL), and the browser's animation frames drive the game as a desktop
+// window's loop does: the fixed steps the real clock owes, then one drawing,
+// with the input and the steps written down by the run's recorder (so the
+// page's run replays on the desktop). The browser owns the loop, so `Start` returns at once and the
 // runner, the application and everything they hold live on for the page's
 // lifetime.
 //
