@@ -23,7 +23,9 @@ struct Watched {
 };
 Watched watched;
 // Room to run the handler after a stack overflow.
+#ifndef __EMSCRIPTEN__
 alignas(16) char alternateStack[64 * 1024];
+#endif
 
 // Decimal digits of `v` into `out` (room for 21), async-signal-safe.
 size_t Digits(int64_t v, char* out) {
@@ -94,10 +96,14 @@ bool WatchForCrashes(const CrashWatch& watch, const std::string& path) {
     if (path.size() + 1 > sizeof watched.path) return false;
     watched.watch = watch;
     std::memcpy(watched.path, path.c_str(), path.size() + 1);
+#ifndef __EMSCRIPTEN__
+    // The browser has no signal stacks: a fault there traps the page's
+    // WebAssembly, and no handler runs (only error lines keep a recording).
     stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);
+#endif
     struct sigaction action {};
     action.sa_sigaction = OnCrash;
     sigemptyset(&action.sa_mask);

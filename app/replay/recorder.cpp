@@ -73,6 +73,7 @@ void Recorder::FrameDone(Engine& engine) {
                                ": " + why);
         flushed_ = flushed_ || ok;
         errorsSeen_ = log::ErrorCount();
+        if (ok && onWritten_) onWritten_(flushPath_);
     }
     if (crashAfter_ && frames == *crashAfter_) std::raise(SIGABRT);
 }
@@ -96,6 +97,7 @@ bool Recorder::Finish(Engine& engine) {
         log::Error("steelstride: cannot write the recording '" + *target + "': " + why);
         return false;
     }
+    if (onWritten_) onWritten_(*target);
     if (file_)
         log::Info("steelstride: recorded " + std::to_string(frames_.load()) + " frames to " +
                   *target);

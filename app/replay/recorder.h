@@ -7,6 +7,7 @@
 // names it; on a crash the signal handler writes it there (crash_flush.h).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ class Recorder {
 
     int64_t frames() const { return frames_.load(); }
     const std::string& flushPath() const { return flushPath_; }
+    // Called with the path each time a recording has reached its file at an
+    // error line: a platform whose files live in memory until flushed (the
+    // browser's storage) keeps it from there.
+    void SetOnWritten(std::function<void(const std::string& path)> onWritten) {
+        onWritten_ = std::move(onWritten);
+    }
     // For tests of the crash flush only: raise SIGABRT after that many frames.
     void CrashAfterFrames(int64_t frames) { crashAfter_ = frames; }
 
@@ -56,6 +63,7 @@ class Recorder {
     bool flushed_ = false;
     bool finished_ = false;
     std::optional<int64_t> crashAfter_;
+    std::function<void(const std::string&)> onWritten_;
 };
 
 // Where a run's recording goes when it hits an error or crashes and no

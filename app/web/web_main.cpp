@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/replay/recorder.h"
+#include "app/web/web_recording.h"
 #include "app/web/web_runner.h"
 #include "app/web/web_store.h"
 #include "engine/core/log.h"
@@ -19,6 +21,7 @@ namespace {
 struct WebGame {
     explicit WebGame(const ss::app::Options& options) : app(options) {}
     ss::app::Application app;
+    std::unique_ptr<ss::app::Recorder> recorder;
     std::unique_ptr<ss::app::WebRunner> runner;
 };
 
@@ -27,7 +30,7 @@ EM_JS(char*, BrowserUserAgent, (), { return stringToNewUTF8(String(navigator.use
 EM_JS(int, BrowserTouchPoints, (), { return navigator.maxTouchPoints || 0; });
 
 // A phone's browser plays the game as that phone does.
-void TakeThePlatformFromTheBrowser(ss::Engine& engine) {
+ss::DevicePlatform TakeThePlatformFromTheBrowser(ss::Engine& engine) {
     char* agent = BrowserUserAgent();
     const ss::DevicePlatform platform = ss::PlatformOfUserAgent(agent, BrowserTouchPoints());
     std::free(agent);
@@ -36,6 +39,7 @@ void TakeThePlatformFromTheBrowser(ss::Engine& engine) {
                   (platform == ss::DevicePlatform::Android ? "an Android phone"
                    : platform == ss::DevicePlatform::IOS   ? "an iPhone or iPad"
                                                            : "a desktop"));
+    return platform;
 }
 
 ss::app::Options PageOptions() {
@@ -52,7 +56,11 @@ int main() {
     game.emplace(PageOptions());
     ss::app::Application& app = game->app;
     if (!app.Init()) return 1;
-    TakeThePlatformFromTheBrowser(app.engine());
+    const ss::DevicePlatform platform = TakeThePlatformFromTheBrowser(app.engine());
+    // Written down from the store as it is before the first scene wakes.
+    game->recorder = ss::app::StartWebRecording(app, platform);
+    app.SetRecorder(game->recorder.get());
+    const std::optional<int64_t> errorAfter = ss::app::ErrorAfterFramesOfThePage();
     if (!app.LoadStartScene()) return 1;
     ss::app::FlushAfterEachSave(app.store());
     std::string error;
@@ -61,6 +69,7 @@ int main() {
         ss::log::Error("web: the game cannot draw in this browser: " + error);
         return 1;
     }
+    if (errorAfter) game->runner->ErrorAfterFrames(*errorAfter);
     game->runner->Start();
     return 0;
 }

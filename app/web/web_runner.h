@@ -1,8 +1,9 @@
 #pragma once
 // The game in a web browser: the page's canvas is the window (WebGL 2 through
-// SDL), and the browser's animation frames drive the game, one engine frame
-// and one drawing per animation frame, on the real clock as in a desktop
-// window. The browser owns the loop, so `Start` returns at once and the
+// SDL), and the browser's animation frames drive the game as a desktop
+// window's loop does: the fixed steps the real clock owes, then one drawing,
+// with the input and the steps written down by the run's recorder (so the
+// page's run replays on the desktop). The browser owns the loop, so `Start` returns at once and the
 // runner, the application and everything they hold live on for the page's
 // lifetime.
 //
@@ -11,7 +12,9 @@
 // window on a high-density display. Sound starts with the first touch or key,
 // as browsers allow.
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/web/web_scene_view.h"
@@ -36,6 +39,8 @@ class WebRunner {
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
+    // An error line after that many frames (the page's error-after-frames).
+    void ErrorAfterFrames(int64_t frames) { errorAfter_ = frames; }
     // Hands the frames to the browser.
     void Start();
     // One animation frame: input, the engine's frame, drawing.
@@ -62,6 +67,10 @@ class WebRunner {
     WindowInput input_;
     FrameRateLabel frameRate_;
     std::chrono::steady_clock::time_point last_;
+    double owed_;  // real time not yet stepped
+    int64_t stepped_ = 0;
+    std::optional<int64_t> errorAfter_;
+    glm::ivec2 screen_{0}, units_{0};
     std::string shownScene_;
     static inline WebRunner* running_ = nullptr;
 };

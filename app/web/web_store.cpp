@@ -8,11 +8,15 @@ namespace ss::app {
 
 namespace {
 // web_store.js coalesces flushes that come while one is under way.
-EM_JS(void, FlushStoreFolder, (), { Module.steelstrideFlushStore(); });
+EM_JS(void, FlushTheFolder, (), { Module.steelstrideFlushStore(); });
 }  // namespace
 
+void FlushStoreFolder() {
+    FlushTheFolder();
+}
+
 void FlushAfterEachSave(SettingsStore& store) {
-    store.SetOnSaved([] { FlushStoreFolder(); });
+    store.SetOnSaved([] { FlushTheFolder(); });
 }
 
 }  // namespace ss::app

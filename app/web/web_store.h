@@ -14,5 +14,7 @@ inline constexpr const char* kWebStoreFile = "/store/settings.txt";
 
 // Flushes `store`'s folder to storage after each of its saves.
 void FlushAfterEachSave(SettingsStore& store);
+// Flushes the folder now (a file other than the settings written into it).
+void FlushStoreFolder();
 
 }  // namespace ss::app

@@ -11,9 +11,41 @@ Module['preRun'].push(function () {
   addRunDependency('steelstride-store');
   FS.syncfs(true, function (err) {
     if (err) console.error('settings store: cannot read the browser storage: ' + err);
+    offerLastRecording();
     removeRunDependency('steelstride-store');
   });
 });
+
+// A run that hit an error left its recording beside the settings file
+// (docs/replay.md). The newest one is offered to the player until they take
+// it away; older ones were never asked for again and go, so the storage
+// holds at most the last run's and this run's.
+var recordingName = /^recording-[0-9]{8}-[0-9]{6}-[0-9]+\.txt$/;
+function keptRecordings() {
+  return FS.readdir('/store').filter(function (n) { return recordingName.test(n); }).sort();
+}
+function offerLastRecording() {
+  var names = keptRecordings();
+  if (names.length === 0) return;
+  names.slice(0, -1).forEach(function (n) { FS.unlink('/store/' + n); });
+  if (names.length > 1) Module['steelstrideFlushStore']();
+  Module['steelstrideRecordingKept']('/store/' + names[names.length - 1]);
+}
+// The game wrote (and flushed) a recording: the page offers it.
+Module['steelstrideRecordingKept'] = function (path) {
+  Module['steelstrideKeptRecording'] = path;
+  if (Module['offerRecording']) Module['offerRecording'](path);
+};
+// The file's bytes as they are now (a later error in the run rewrites it).
+Module['steelstrideReadRecording'] = function (path) {
+  return FS.readFile(path);
+};
+// The player dismissed the offer: every kept recording goes.
+Module['steelstrideForgetRecordings'] = function () {
+  keptRecordings().forEach(function (n) { FS.unlink('/store/' + n); });
+  Module['steelstrideKeptRecording'] = null;
+  Module['steelstrideFlushStore']();
+};
 
 (function () {
   var flushing = false;
@@ -35,4 +67,6 @@ Module['preRun'].push(function () {
     });
   }
   Module['steelstrideFlushStore'] = flush;
+  // True while a flush is under way or asked for.
+  Module['steelstrideFlushing'] = function () { return flushing || again; };
 })();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/replay/recorder.h"
 #include "app/replay/recording.h"
@@ -90,6 +91,44 @@ TEST(Recorder, AnErrorLineWritesTheRecordingSoFarAtTheEndOfItsFrameAndNamesIt) {
     EXPECT_EQ(read.endFrame, 3);
     EXPECT_EQ(read.endHash, WorldHash(engine));
     EXPECT_EQ(capture.Count("the recording of this run up to that error is in"), 1u);
+}
+
+// The browser keeps files in memory until its storage is flushed: the hook
+// must come once the file is whole, for every error write, and never when
+// nothing went wrong.
+TEST(Recorder, TellsItsPlatformEachTimeARecordingHasReachedItsFile) {
+    TempDir dir;
+    Engine engine;
+    app::RecordingHeader header;
+    header.build = "test build";
+    header.run = "window";
+    header.scene = "0";
+    header.ads = "default";
+    header.platform = "android";
+    const std::string path = dir.Path("flush.txt");
+    log::Capture capture;
+    std::vector<std::string> written;
+    app::Recorder recorder(header, std::nullopt, path);
+    recorder.SetOnWritten([&](const std::string& file) {
+        app::Recording read;
+        std::string error;
+        EXPECT_TRUE(app::ParseRecording(Slurp(file), read, error)) << error;
+        written.push_back(file);
+    });
+    auto frame = [&] {
+        engine.Frame(1.0 / 60);
+        recorder.FrameDone(engine);
+    };
+    frame();
+    EXPECT_TRUE(written.empty());
+    log::Error("a script broke");
+    frame();
+    frame();
+    log::Error("and again");
+    frame();
+    EXPECT_EQ(written, (std::vector<std::string>{path, path}));
+    ASSERT_TRUE(recorder.Finish(engine));
+    EXPECT_EQ(written.size(), 3u) << "the whole run, written at its end, is kept too";
 }
 
 }  // namespace
