@@ -236,10 +236,10 @@ int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "steelstride: " << error << "\n";
             return code == 0 ? 1 : code;
         }
-        log::Info("sound recording: " +
-                  std::to_string(sound->samples().size() / 2 / Mixer::kSampleRate) + " s, " +
-                  std::to_string(FullScaleSamples(sound->samples())) +
-                  " samples at full scale, in " + *options.recordSound);
+        log::Info(
+            "sound recording: " + std::to_string(sound->samples().size() / 2 / Mixer::kSampleRate) +
+            " s, " + std::to_string(FullScaleSamples(sound->samples())) +
+            " samples at full scale, in " + *options.recordSound);
     }
     return code;
 }

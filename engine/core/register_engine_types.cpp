@@ -2,8 +2,8 @@
 
 #include "engine/anim/anim_format.h"
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/type_builder.h"
 #include "engine/nav/register_nav_types.h"
 #include "engine/physics/register_physics_types.h"

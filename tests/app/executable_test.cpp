@@ -78,10 +78,10 @@ TEST(Executable, BadCommandLinesGetOneLineAndExitCodeTwo) {
 TEST(Executable, HelpListsEveryOption) {
     RunResult r = RunBinary({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--headless", "--window", "--scene", "--frames", "--seed", "--store",
-                               "--content", "--scenario", "--ads", "--platform", "--autopilot",
-                               "--safe-area", "--level", "--levels", "--record", "--replay",
-                               "--help"})
+    for (const char* option :
+         {"--headless", "--window", "--scene", "--frames", "--seed", "--store", "--content",
+          "--scenario", "--ads", "--platform", "--autopilot", "--safe-area", "--level", "--levels",
+          "--record", "--replay", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

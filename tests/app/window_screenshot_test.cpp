@@ -280,8 +280,7 @@ TEST(WindowScreenshot, InPlayTheGameplaySceneShowsTheCityTheRobotAndTheInterface
     // The story's gold title is gone: the level is in play only once it
     // closed. (Below it a teaching prompt's white words may show.)
     const Region story{440, 112, 840, 140};
-    EXPECT_LT(Count(b, story,
-                    [](glm::u8vec4 p) { return p.r > 200 && p.g > 160 && p.b < 90; }),
+    EXPECT_LT(Count(b, story, [](glm::u8vec4 p) { return p.r > 200 && p.g > 160 && p.b < 90; }),
               100);
     const Region map{1080, 100, 1260, 280};
     EXPECT_GT(Count(b, map, [](glm::u8vec4 p) { return p.r > p.g + 60 && p.r > p.b + 60; }), 60)

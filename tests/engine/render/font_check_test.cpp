@@ -137,8 +137,7 @@ TEST(FontCheckTest, EveryCutOfTheFileIsRefusedOrReadSafely) {
     // Cut at table boundaries and in the middle of the outlines: the check
     // never reads past the cut (the sanitiser build watches), and refuses.
     const std::vector<uint8_t> real = Bytes(kShipped);
-    for (size_t cut :
-         {size_t{12}, size_t{300}, real.size() / 4, real.size() / 2}) {
+    for (size_t cut : {size_t{12}, size_t{300}, real.size() / 4, real.size() / 2}) {
         SCOPED_TRACE(cut);
         const std::vector<uint8_t> font(real.begin(), real.begin() + static_cast<long>(cut));
         FontCheck check(font, 0);

@@ -121,7 +121,7 @@ TEST(BeastAttacks, EachMainAttackHurtsATankInItsReach) {
             EXPECT_EQ(tank->tankHealth, full) << "not before the blow lands";
         }
         t.Advance(c.within - c.notBefore);
-        ASSERT_TRUE(tank) ;
+        ASSERT_TRUE(tank);
         EXPECT_LT(tank->tankHealth, full);
     }
 }
