@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,13 @@ std::string Quote(const std::string& s) {
 
 RunResult RunBinary(const std::vector<std::string>& args) {
     TempDir dir;
-    std::string cmd = Quote(STEELSTRIDE_BINARY);
+    // A run given no settings file of its own keeps its settings, and any
+    // recording an error line writes beside them, in this run's folder, not
+    // in the home folder of whoever runs the tests.
+    std::string cmd;
+    if (std::find(args.begin(), args.end(), "--store") == args.end())
+        cmd = "STEELSTRIDE_STORE=" + Quote(dir.Path("store.txt")) + " ";
+    cmd += Quote(STEELSTRIDE_BINARY);
     for (const std::string& a : args) {
         cmd += ' ';
         cmd += Quote(a);
