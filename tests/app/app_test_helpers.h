@@ -20,6 +20,9 @@ struct RunResult {
 
 // STEELSTRIDE_BINARY with `args`.
 RunResult RunBinary(const std::vector<std::string>& args);
+// What a shell line running the game with `args` sets before it: empty, or
+// for a run that draws, the sanitiser build's options without its leak check.
+std::string DrawingRunEnvironment(const std::vector<std::string>& args);
 // ss::app::RunMain in this process, so test classes are available.
 RunResult RunInProcess(const std::vector<std::string>& args);
 

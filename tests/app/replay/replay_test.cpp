@@ -58,7 +58,8 @@ ShellResult RunWith(const std::string& prefix, const std::vector<std::string>& a
         for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return q + "'";
     };
-    std::string cmd = prefix + " exec " + quote(STEELSTRIDE_BINARY);
+    std::string cmd =
+        prefix + " " + DrawingRunEnvironment(args) + "exec " + quote(STEELSTRIDE_BINARY);
     for (const std::string& a : args) {
         cmd += ' ';
         cmd += quote(a);
