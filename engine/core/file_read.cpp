@@ -5,25 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "engine/core/file_kind.h"
 
 namespace ss::file_read {
-namespace {
 
-const char* Kind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "a special file";
-}
-
-std::string ErrorText(int error_number) {
-    return std::error_code(error_number, std::generic_category()).message();
-}
-
-}  // namespace
+using file_kind::ErrorText;
+using file_kind::NotRegular;
 
 Status ReadAll(const std::filesystem::path& file, size_t maxBytes, std::string& out,
                std::string& why) {
@@ -43,7 +31,7 @@ Status ReadAll(const std::filesystem::path& file, size_t maxBytes, std::string& 
         return Status::Failed;
     }
     if (!S_ISREG(st.st_mode)) {
-        why = std::string("it is ") + Kind(st.st_mode) + ", not a regular file";
+        why = NotRegular(st.st_mode);
         ::close(fd);
         return Status::NotRegular;
     }

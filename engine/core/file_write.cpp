@@ -5,29 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "engine/core/file_kind.h"
 
 namespace ss::file_write {
-namespace {
 
-const char* Kind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "a special file";
-}
-
-std::string ErrorText(int error_number) {
-    return std::error_code(error_number, std::generic_category()).message();
-}
-
-std::string NotRegular(mode_t mode) {
-    return std::string("it is ") + Kind(mode) + ", not a regular file";
-}
-
-}  // namespace
+using file_kind::ErrorText;
+using file_kind::NotRegular;
 
 bool IsWritablePath(const std::filesystem::path& file, std::string& why) {
     struct stat st {};
